@@ -1,0 +1,49 @@
+// One listed entry of the panel and the panel's owning list of them.
+#pragma once
+
+#include <vector>
+
+#include "farapi/far_plugin.h"
+
+class Strobj {
+ public:
+  // Copies the first 318 bytes of the find data, the deletion time and the
+  // real path (at most 279 bytes) into storage the entry owns.
+  Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+         const char* realPath);
+  virtual ~Strobj();
+  Strobj(const Strobj&) = delete;
+  Strobj& operator=(const Strobj&) = delete;
+
+  WIN32_FIND_DATAA* FindData;  // cFileName holds the shown name
+  FILETIME* DeleteTime;
+  char* RealPath;              // 280 bytes
+};
+
+// Owning list of entries in ascending deletion time, equal times in the order
+// they were added.
+class StrobjList {
+ public:
+  StrobjList();
+  ~StrobjList();
+  StrobjList(const StrobjList&) = delete;
+  StrobjList& operator=(const StrobjList&) = delete;
+
+  int Count() const { return static_cast<int>(Items.size()); }
+  Strobj* operator[](int i) const { return Items[static_cast<size_t>(i)]; }
+
+  // Adds an entry at its place by the order rule (after every entry whose
+  // time is earlier or equal). Takes ownership.
+  void Insert(Strobj* entry);
+  // Appends without ordering; call Order() once after a batch of appends.
+  void Append(Strobj* entry);
+  // Brings appended entries into the order rule: a stable sort by time.
+  void Order();
+  // Removes and deletes entry i.
+  void Remove(int i);
+  // Removes and deletes every entry.
+  void Clear();
+
+ private:
+  std::vector<Strobj*> Items;
+};

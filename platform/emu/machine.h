@@ -1,0 +1,88 @@
+// Control of the emulated machine: which machine folder the process runs on,
+// how to describe and create one, how a Windows path maps onto the POSIX file
+// system, and the fault injection used by tests. Only the host, the tools and
+// the tests use this; the module sees nothing but the Win32 calls.
+//
+// A machine folder holds:
+//   machine.ini   the machine's description (see MachineSpec, written by
+//                 WriteMachine, read by OpenMachine)
+//   registry.reg  HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, REGEDIT4 text,
+//                 written back after every change
+//   drives/C/ ... one folder per drive letter unless the description points a
+//                 letter elsewhere
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace emu {
+
+struct DriveSpec {
+  char letter = 'C';          // 'A'..'Z'
+  UINT type = DRIVE_FIXED;    // DRIVE_FIXED, DRIVE_REMOVABLE, DRIVE_CDROM, DRIVE_REMOTE
+  std::string folder;         // relative to the machine folder, or absolute
+};
+
+struct MachineSpec {
+  DWORD platformId = VER_PLATFORM_WIN32_WINDOWS;  // any value may be set
+  DWORD majorVersion = 4;
+  DWORD minorVersion = 10;
+  DWORD buildNumber = 1998;
+  // Version of SHELL32.DLL as "major.minor.build.revision" ("4.72.3110.1");
+  // empty: the library has no version resource.
+  std::string shell32Version = "4.72.3110.1";
+  bool shell32HasEmptyRecycleBin = true;
+  UINT ansiCodePage = 1252;
+  UINT oemCodePage = 437;
+  std::string userSid = "S-1-5-21-1004336348-1177238915-682003330-1000";
+  std::vector<DriveSpec> drives;  // default: C: fixed at drives/C
+};
+
+// Creates (or overwrites the description of) a machine folder: machine.ini,
+// an empty registry.reg unless one exists, and the drive folders. Profile
+// list keys are the caller's business (through the registry calls).
+bool WriteMachine(const std::string& dir, const MachineSpec& spec);
+
+// Makes the process run on the machine in `dir`: reads its description and
+// registry, resets the current directory to "C:\", the file calls to ANSI and
+// clears every fault. Without a call, the first Win32 call opens the folder
+// named by the environment variable RECYCLE_MACHINE.
+bool OpenMachine(const std::string& dir);
+const std::string& MachineDir();
+const MachineSpec& Machine();
+
+// The POSIX path that a Windows path (in the current file-API code page)
+// names, with every existing component in its on-disk letter case. Empty when
+// the path has no mapped drive.
+std::string HostPath(const char* winPath);
+
+// Converts between the machine's code pages and UTF-8 (names on disk).
+std::string AnsiToUtf8(const std::string& s);
+std::string OemToUtf8(const std::string& s);
+std::string Utf8ToAnsi(const std::string& s);  // lossy characters become '?'
+std::string Utf8ToOem(const std::string& s);
+
+// Fault injection, in the spirit of a fault-injecting environment: a matching
+// call fails with `error` (or, for writes, comes up short).
+enum class Call {
+  FindFirstFile, CopyFile, MoveFile, DeleteFile, CreateDirectory,
+  RemoveDirectory, SetCurrentDirectory, GetCurrentDirectory, OpenStream,
+  StreamRead, StreamWrite, RegOpenKey, RegCreateKey, RegQueryValue,
+  RegSetValue, RegEnumKey, RegDeleteKey, RegDeleteValue, LoadLibrary,
+  GetFileVersionInfo, ShellOperation,
+};
+struct Fault {
+  Call call;
+  std::string pathContains;  // match on the call's path or key (empty: any)
+  int skip = 0;              // let this many matching calls pass first
+  int times = -1;            // fail this many matching calls (-1: all)
+  DWORD error = ERROR_ACCESS_DENIED;
+  long shortBytes = -1;      // StreamWrite/StreamRead: bytes let through
+};
+void InjectFault(const Fault& fault);
+void ClearFaults();
+
+}  // namespace emu
