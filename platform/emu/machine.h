@@ -85,4 +85,17 @@ struct Fault {
 void InjectFault(const Fault& fault);
 void ClearFaults();
 
+// The emulated shell's side doors, for the demo machine builder and tests.
+// The time the shell stamps on what it recycles: `utc` from now on, or the
+// real clock again when null.
+void SetShellClock(const FILETIME* utc);
+// Does to one record of a recycle folder's index (a Windows path in ANSI, no
+// trailing backslash) what the shell does when it purges an item: the first
+// byte of the ANSI path becomes zero, the rest of the record stays, and the
+// stored file or folder is deleted. Restoring does the same after moving the
+// stored item back to its original path. False when no live record has that
+// number or the item cannot be moved or deleted.
+bool MarkRecordGone(const char* recycleFolder, int recordNumber);
+bool RestoreRecord(const char* recycleFolder, int recordNumber);
+
 }  // namespace emu
