@@ -28,6 +28,11 @@ class RecycledPanel : public sRecycled {
   RecycledPanel();
   ~RecycledPanel() override;
 
+  // Releases PanelItems and what hangs from it, then holds none. The array
+  // is made with new PluginPanelItem[n]; an item's CustomColumnData, when
+  // not null, with new char*[CustomColumnNumber], each text with new char[].
+  void ReleasePanelItems();
+
   PluginPanelItem* PanelItems = nullptr;
   int PanelItemsNumber = 0;
   HMODULE Shell32Module = nullptr;
