@@ -39,6 +39,10 @@ class StrobjList {
   void Append(Strobj* entry);
   // Brings appended entries into the order rule: a stable sort by time.
   void Order();
+  // Orders the entries appended from index `first` on and merges them behind
+  // the entries before it, which must already be in order. Equal times keep
+  // the earlier entries first, then the appended ones in the order added.
+  void OrderFrom(int first);
   // Removes and deletes entry i.
   void Remove(int i);
   // Removes and deletes every entry.

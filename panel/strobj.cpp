@@ -1,0 +1,76 @@
+// One listed entry and the panel's owning list of them.
+#include "panel/strobj.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/state.h"
+
+namespace {
+
+// The 318 bytes the host keeps of a find data record.
+constexpr size_t kFindDataBytes = sizeof(FAR_FIND_DATA);
+
+// A FILETIME as one unsigned 64-bit count: the same order CompareFileTime
+// gives, without a call per comparison.
+unsigned long long TimeValue(const FILETIME& t) {
+  return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+bool Earlier(const Strobj* a, const Strobj* b) {
+  return TimeValue(*a->DeleteTime) < TimeValue(*b->DeleteTime);
+}
+
+}  // namespace
+
+Strobj::Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+               const char* realPath)
+    : FindData(new WIN32_FIND_DATAA()),
+      DeleteTime(new FILETIME(deleteTime)),
+      RealPath(new char[kRealPathSize]) {
+  std::memcpy(FindData, &findData, kFindDataBytes);
+  // The caller has checked that the path fits; a longer one is still cut at
+  // the buffer's end rather than written past it.
+  size_t n = realPath ? strnlen(realPath, kRealPathSize - 1) : 0;
+  if (n) std::memcpy(RealPath, realPath, n);
+  RealPath[n] = '\0';
+}
+
+Strobj::~Strobj() {
+  delete FindData;
+  delete DeleteTime;
+  delete[] RealPath;
+}
+
+StrobjList::StrobjList() { Items.reserve(501); }
+
+StrobjList::~StrobjList() { Clear(); }
+
+void StrobjList::Insert(Strobj* entry) {
+  // After every entry whose time is earlier or equal.
+  auto at = std::upper_bound(Items.begin(), Items.end(), entry, Earlier);
+  Items.insert(at, entry);
+}
+
+void StrobjList::Append(Strobj* entry) { Items.push_back(entry); }
+
+void StrobjList::Order() { OrderFrom(0); }
+
+void StrobjList::OrderFrom(int first) {
+  if (first < 0) first = 0;
+  if (first >= Count()) return;
+  auto mid = Items.begin() + first;
+  std::stable_sort(mid, Items.end(), Earlier);
+  std::inplace_merge(Items.begin(), mid, Items.end(), Earlier);
+}
+
+void StrobjList::Remove(int i) {
+  if (i < 0 || i >= Count()) return;
+  delete Items[static_cast<size_t>(i)];
+  Items.erase(Items.begin() + i);
+}
+
+void StrobjList::Clear() {
+  for (Strobj* s : Items) delete s;
+  Items.clear();
+}
