@@ -1,0 +1,138 @@
+#!/bin/sh
+# Runs the host scenarios of wine/scenarios/ on one kind of machine, either on
+# the emulated platform or under Wine, and compares what they leave behind
+# with the expectations kept beside them. Prints one line per scenario and a
+# diff for each failure; exits nonzero when any scenario failed.
+#
+# Usage: run-scenarios.sh native KIND WORK_DIR FARHOST [SCENARIO...]
+#        run-scenarios.sh wine   KIND PREFIX   FAR_DIR [SCENARIO...]
+#   KIND      the machine kind (win98, winxp): only scenarios for it run
+#   WORK_DIR  (native) a folder for the throw-away machines
+#   FARHOST   (native) the host program built for the emulated platform
+#   PREFIX    (wine) a prefix made by prefix.sh for KIND
+#   FAR_DIR   (wine) folder holding farhost.exe, RecycleBin.dll and *.lng
+#
+# A scenario is a folder holding:
+#   machine    the machine kind it runs on
+#   setup      (optional) shell commands laying out the machine, using the
+#              functions bin, drive and settings below
+#   script     the host script (farhost --script)
+#   output     the host's expected output
+#   registry   (optional) the module's settings afterwards, Name=Value sorted
+#   Trove.Dbg  (optional) the expected debug log in C:\
+# A file named output.wine or output.native (and so on) takes the place of
+# the shared one on that side.
+set -eu
+export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
+side=$1 kind=$2 place=$3 tool=$4
+shift 4
+SAMPLES=${RB_SAMPLES:-$here/../../shared/samples}
+[ -d "$SAMPLES" ] || SAMPLES=$here/samples
+ROOT_KEY='Software\Far\Plugins'
+SETTINGS_KEY="$ROOT_KEY\\RecycledPanel"
+# Deletion times are stored in UTC and shown as stored: a zone far from UTC,
+# with half hours, shows any conversion that creeps in.
+TZ=${RB_TEST_TZ:-XST-5:30}
+export TZ
+
+. "$here/machines.sh"
+. "$here/env.sh"
+. "$here/side-$side.sh"
+
+# --- functions for the scenarios' setup files ------------------------------
+
+# bin DRIVE FOLDER INDEX_NAME SAMPLE [FOLDER_RECORD...]: a recycle folder
+# made from one of the sample indexes (see lay-bin.sh).
+bin() {
+  d=$(drive_dir "$1")
+  shift
+  f=$1 n=$2 s=$3
+  shift 3
+  sh "$here/lay-bin.sh" "$d" "$f" "$n" "$SAMPLES/$s" "$@"
+}
+
+# drive LETTER: one more fixed drive, an empty folder.
+drive() { add_drive "$1"; }
+
+# settings NAME=VALUE...: the module's registry values before the run.
+settings() {
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\%s]\r\n' "$SETTINGS_KEY"
+    for nv in "$@"; do
+      printf '"%s"="%s"\r\n' "${nv%%=*}" "$(printf '%s' "${nv#*=}" | sed 's/\\/\\\\/g')"
+    done
+    printf '\r\n'
+  } >"$scratch/settings.reg"
+  import_registry "$scratch/settings.reg"
+}
+
+# --- the run ----------------------------------------------------------------
+
+expected() {  # the side's own expectation if there is one
+  if [ -f "$1.$side" ]; then echo "$1.$side"; elif [ -f "$1" ]; then echo "$1"; fi
+}
+
+# Lines of a file written in text mode end with CR LF.
+check_log_lines() {
+  if awk '!/\r$/ { bad = 1 } END { exit !bad }' "$1"; then
+    echo "  $1: lines without CR LF"; return 1
+  fi
+}
+
+compare() {  # compare WHAT EXPECTED ACTUAL
+  if ! cmp -s "$2" "$3"; then
+    echo "  $1 differs from $2:"
+    diff -u "$2" "$3" | sed 's/^/    /' | head -60
+    return 1
+  fi
+}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/rb-scn.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+side_begin
+
+failed=0 ran=0
+if [ $# -eq 0 ]; then set -- "$here"/scenarios/*/; fi
+for scn in "$@"; do
+  scn=${scn%/}
+  name=$(basename "$scn")
+  [ "$(cat "$scn/machine")" = "$kind" ] || continue
+  ran=$((ran + 1))
+  ok=1
+  machine_reset "$name"
+  if [ -f "$scn/setup" ]; then
+    ( . "$scn/setup" ) >"$scratch/setup.log" 2>&1 || {
+      echo "  setup failed:"; sed 's/^/    /' "$scratch/setup.log"; ok=0; }
+  fi
+  if [ "$ok" = 1 ]; then
+    run_host "$scn/script" >"$scratch/output" 2>&1 || true
+    tr -d '\r' <"$scratch/output" >"$scratch/output.txt"
+    compare output "$(expected "$scn/output")" "$scratch/output.txt" || ok=0
+    exp=$(expected "$scn/registry")
+    if [ -n "$exp" ]; then
+      read_settings | sort >"$scratch/registry"
+      compare registry "$exp" "$scratch/registry" || ok=0
+    fi
+    exp=$(expected "$scn/Trove.Dbg")
+    if [ -n "$exp" ]; then
+      log=$(drive_dir C)/Trove.Dbg
+      if [ -f "$log" ]; then
+        check_log_lines "$log" || ok=0
+        tr -d '\r' <"$log" >"$scratch/Trove.Dbg"
+        compare Trove.Dbg "$exp" "$scratch/Trove.Dbg" || ok=0
+      else
+        echo "  no Trove.Dbg in C:\\"; ok=0
+      fi
+    fi
+  fi
+  if [ "$ok" = 1 ]; then
+    echo "ok   $side $kind $name"
+  else
+    echo "FAIL $side $kind $name"
+    failed=$((failed + 1))
+  fi
+done
+side_end
+echo "$side $kind: $ran scenarios, $failed failed"
+[ "$ran" -gt 0 ] && [ "$failed" = 0 ]

@@ -1,0 +1,47 @@
+# The emulated platform's side of run-scenarios.sh (sourced): every scenario
+# gets a fresh machine folder; the host is the native farhost with --machine.
+
+side_begin() { :; }
+side_end() { :; }
+
+machine_reset() {
+  mdir=$place/$1
+  rm -rf "$mdir"
+  mkdir -p "$mdir/drives/C"
+  machine_ini "$kind" >"$mdir/machine.ini"
+  {
+    printf 'REGEDIT4\r\n\r\n'
+    key='HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion\ProfileList'
+    printf '[%s]\r\n\r\n' "$key"
+    for sid in $(machine_profiles "$kind"); do
+      printf '[%s\\%s]\r\n\r\n' "$key" "$sid"
+    done
+  } >"$mdir/registry.reg"
+}
+
+drive_dir() { echo "$mdir/drives/$1"; }
+
+add_drive() {
+  mkdir -p "$mdir/drives/$1"
+  printf 'drive.%s=fixed,drives/%s\n' "$1" "$1" >>"$mdir/machine.ini"
+}
+
+import_registry() { sed 1d "$1" >>"$mdir/registry.reg"; }
+
+run_host() { "$tool" --machine "$mdir" --script "$1"; }
+
+# The settings key's values as Name=Value, from the machine's registry file.
+read_settings() {
+  tr -d '\r' <"$mdir/registry.reg" | RB_KEY="[HKEY_CURRENT_USER\\$SETTINGS_KEY]" \
+  awk '/^\[/ { inside = (tolower($0) == tolower(ENVIRON["RB_KEY"])); next }
+    inside && /^"/ {
+      line = $0
+      sub(/^"/, "", line)
+      name = substr(line, 1, index(line, "\"") - 1)
+      value = substr(line, index(line, "=") + 1)
+      sub(/^"/, "", value); sub(/"$/, "", value)
+      gsub(/\\\\/, "\\", value)
+      print name "=" value
+    }'
+}
+

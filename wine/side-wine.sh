@@ -1,0 +1,52 @@
+# Wine's side of run-scenarios.sh (sourced): the scenarios of one kind share
+# the prefix, which is put back to its empty state before each of them; the
+# host and the module are copied to C:\Far and run with C:\ as the current
+# directory, as the emulated host starts on its machine.
+
+side_begin() {
+  wine_env "$(cd "$place" && pwd)"
+  drive_c=$WINEPREFIX/drive_c
+  rm -rf "$drive_c/Far"
+  mkdir -p "$drive_c/Far"
+  cp "$tool"/farhost.exe "$tool"/RecycleBin.dll "$tool"/*.lng "$drive_c/Far/"
+  wineserver -p  # one server for all the runs below
+}
+
+side_end() { wineserver -k || true; }
+
+wine_quiet() { wine "$@" >>"$scratch/wine.log" 2>&1; }
+
+machine_reset() {
+  wine_quiet reg delete "HKCU\\Software\\Far" /f || true
+  rm -rf "$drive_c/RECYCLED" "$drive_c/RECYCLER" "$drive_c/Trove.Dbg" "$scratch/drives"
+  for link in "$WINEPREFIX"/dosdevices/?:; do
+    case $link in */c:) ;; *) rm -f "$link" ;; esac
+  done
+}
+
+drive_dir() {
+  case $1 in C) echo "$drive_c" ;; *) echo "$scratch/drives/$1" ;; esac
+}
+
+add_drive() {
+  mkdir -p "$scratch/drives/$1"
+  ln -s "$scratch/drives/$1" "$WINEPREFIX/dosdevices/$(echo "$1" | tr 'A-Z' 'a-z'):"
+}
+
+# The prefix has no drive for / (prefix.sh removed z:), so files given to
+# Wine programs pass through C:.
+import_registry() {
+  cp "$1" "$drive_c/Far/import.reg"
+  wine_quiet reg import 'C:\Far\import.reg'
+}
+
+run_host() {
+  cp "$1" "$drive_c/Far/script.txt"
+  (cd "$drive_c" && wine 'C:\Far\farhost.exe' --script 'C:\Far\script.txt')
+}
+
+# The settings key's values as Name=Value, from reg query's listing.
+read_settings() {
+  wine reg query "HKCU\\$SETTINGS_KEY" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^    \([^ ]*\)    REG_[A-Z_]*\(.*\)$/\1=\2/p' | sed 's/=    /=/'
+}
