@@ -1,0 +1,219 @@
+#include "settings/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/exports.h"
+#include "host/state.h"
+#include "settings/module_test_support.h"
+#include "tests/fake_host.h"
+#include "tests/test_machine.h"
+
+namespace {
+
+const char* const kOrder[] = {
+    "AddToDisksMenu",  "DisksMenuDigit",    "PathToRecycled",
+    "EnableConfirmation", "AutomaticPathDetect", "UseStdEmptyRecycle",
+    "AutoSavePanelMode", "RecyclePanelMode", "DebugMode"};
+
+struct StartupTest : ::testing::Test {
+  StartupTest() : machine(Win98Spec()) {
+    machine.Folder('C', "RECYCLED");
+    ResetModuleState();
+    info = host.StartupInfo();
+  }
+  ~StartupTest() override { ResetModuleState(); }
+
+  void StoreAll(std::vector<std::string> values) {
+    for (size_t i = 0; i < values.size(); ++i) StoreSetting(kOrder[i], values[i]);
+  }
+  std::vector<std::string> Stored() {
+    std::vector<std::string> values;
+    for (const char* name : kOrder) values.push_back(StoredSetting(name).value_or("<missing>"));
+    return values;
+  }
+  std::vector<std::string> InMemory() {
+    auto n = [](int v) { return std::to_string(v); };
+    return {n(Opt.AddToDisksMenu),     n(Opt.DisksMenuDigit),     Opt.PathToRecycled,
+            n(Opt.EnableConfirmation), n(Opt.AutomaticPathDetect), n(Opt.UseStdEmptyRecycle),
+            n(Opt.AutoSavePanelMode),  n(Opt.RecyclePanelMode),    n(Opt.DebugMode)};
+  }
+  std::vector<std::string> Table() {
+    std::vector<std::string> paths;
+    for (int i = 0; i < Folders.Count; ++i) paths.push_back(Folders.Paths[i]);
+    return paths;
+  }
+  bool LogWritten() { return HostFileText(machine.Drive('C') + "/Trove.Dbg").has_value(); }
+
+  TestMachine machine;
+  FakeHost host;
+  PluginStartupInfo info;
+};
+
+const std::vector<std::string> kDefaults = {"1", "1", "C:\\RECYCLED;", "1", "0",
+                                            "0", "0", "4",             "0"};
+
+TEST_F(StartupTest, FirstStartWritesTheDefaultsAndUsesThemAtOnce) {
+  std::strcpy(Nav.RealDir, "C:\\RECYCLED\\Dc1");
+  SetStartupInfo(&info);
+
+  EXPECT_EQ(Info.ModuleNumber, 7);
+  EXPECT_STREQ(SettingsKey, kTestSettingsKey);
+  EXPECT_STREQ(Nav.RealDir, "");
+  EXPECT_EQ(Stored(), kDefaults);
+  for (const char* name : kOrder) {
+    DWORD type = 0;
+    StoredSetting(name, &type);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << name;
+  }
+  EXPECT_EQ(InMemory(), kDefaults);
+  EXPECT_EQ(Table(), std::vector<std::string>{"C:\\RECYCLED"});
+  EXPECT_EQ(Folders.Stamps[0]->dwLowDateTime | Folders.Stamps[0]->dwHighDateTime, 0u);
+  EXPECT_FALSE(LogWritten());  // DebugMode read as 0
+}
+
+// A write that fails leaves its value missing: the n-th write of the
+// sequence failing must leave exactly the n-th name missing.
+TEST_F(StartupTest, DefaultsAreWrittenInTheirOrder) {
+  for (int n = 0; n < 9; ++n) {
+    TestMachine fresh(Win98Spec());
+    fresh.Folder('C', "RECYCLED");
+    ResetModuleState();
+    info = host.StartupInfo();
+    emu::InjectFault({emu::Call::RegSetValue, "", n, 1});
+    SetStartupInfo(&info);
+    emu::ClearFaults();
+    std::vector<std::string> expected = kDefaults;
+    expected[static_cast<size_t>(n)] = "<missing>";
+    EXPECT_EQ(Stored(), expected) << "write " << n << " failed";
+    ExitFAR();
+  }
+}
+
+struct MissingCase {
+  const char* name;
+  size_t index;
+  const char* stored;
+};
+
+class StartupMissing : public StartupTest,
+                       public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(StartupMissing, SendsTheStartThroughTheDefaults) {
+  std::vector<std::string> stored = {"0", "5", "X:\\OLD;", "0", "0", "1", "1", "6", "1"};
+  stored[GetParam().index] = GetParam().stored;
+  StoreAll(stored);
+  SetStartupInfo(&info);
+  EXPECT_EQ(Stored(), kDefaults);
+  EXPECT_EQ(InMemory(), kDefaults);
+  EXPECT_EQ(Table(), std::vector<std::string>{"C:\\RECYCLED"});
+  EXPECT_TRUE(LogWritten());  // DebugMode "1" as read decides this discovery
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StartupMissing,
+                         ::testing::Values(MissingCase{"ViewModeZero", 7, "0"},
+                                           MissingCase{"EmptyPathList", 2, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, StoredSettingsAreUsedAsTheyAre) {
+  std::vector<std::string> stored = {"0", "5", "C:\\My Bin;D:\\RECYCLED", "0", "0",
+                                     "1", "1", "6",                       "1"};
+  StoreAll(stored);
+  SetStartupInfo(&info);
+  EXPECT_EQ(InMemory(), stored);
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(Table(), (std::vector<std::string>{"C:\\My", "Bin", "D:\\RECYCLED"}));
+  EXPECT_FALSE(LogWritten());  // no discovery, so no log despite DebugMode
+}
+
+TEST_F(StartupTest, AutomaticPathDetectRediscoversAtEveryStart) {
+  std::vector<std::string> stored = {"1", "5", "X:\\OLD;", "1", "1", "0", "0", "3", "1"};
+  StoreAll(stored);
+  SetStartupInfo(&info);
+  stored[2] = "C:\\RECYCLED;";
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(InMemory(), stored);
+  EXPECT_EQ(Table(), std::vector<std::string>{"C:\\RECYCLED"});
+  EXPECT_TRUE(LogWritten());
+}
+
+std::string ManyEntries(size_t minLength) {
+  std::string list;
+  for (int i = 0; list.size() < minLength; ++i)
+    list += "C:\\RECYCLER\\S-1-5-21-1004336348-1177238915-682003330-" + std::to_string(1000 + i) + ";";
+  return list;
+}
+
+TEST_F(StartupTest, StoredPathListIsReadWholeAndCutOnlyAtAnEntry) {
+  std::vector<std::string> stored = {"1", "1", "", "1", "0", "0", "0", "4", "0"};
+  stored[2] = ManyEntries(1500);  // longer than ReadData's text, within the list's
+  StoreAll(stored);
+  SetStartupInfo(&info);
+  EXPECT_EQ(std::string(Opt.PathToRecycled), stored[2]);
+
+  ExitFAR();
+  std::string longList = ManyEntries(3000);
+  StoreSetting("PathToRecycled", longList);
+  SetStartupInfo(&info);
+  std::string kept = Opt.PathToRecycled;
+  EXPECT_LT(kept.size(), 2048u);
+  EXPECT_GT(kept.size(), 2048u - 60);
+  EXPECT_EQ(longList.compare(0, kept.size(), kept), 0);
+  for (const std::string& path : Table())
+    EXPECT_NE(longList.find(path + ";"), std::string::npos) << path;
+  EXPECT_EQ(StoredSetting("PathToRecycled"), longList);  // the store is left alone
+}
+
+TEST_F(StartupTest, OverlongRootKeyTouchesNoRegistryKey) {
+  std::string root(300, 'K');
+  info.RootKey = root.c_str();
+  SetStartupInfo(&info);
+  EXPECT_STREQ(SettingsKey, "");
+  auto registry = HostFileText(machine.Dir + "/registry.reg");
+  EXPECT_EQ(registry.value_or("").find("AddToDisksMenu"), std::string::npos);
+  EXPECT_EQ(InMemory(), kDefaults);
+}
+
+TEST(RecycledPaths, CountsEntriesBetweenSeparators) {
+  const struct {
+    const char* list;
+    int count;
+  } cases[] = {
+      {"", 0},
+      {";; ,", 0},
+      {"C:\\RECYCLED;D:\\RECYCLED;", 2},
+      {";;C:\\RECYCLED,,D:\\RECYCLED", 2},
+      {"C:\\My Bin;D:\\RECYCLED", 3},
+      {"C:\\RECYCLER;C:\\RECYCLER\\S-1", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountRecycledPaths(c.list), c.count) << c.list;
+    EXPECT_EQ(Folders.Count, c.count) << c.list;
+  }
+  Folders.Count = 0;
+}
+
+TEST(RecycledPaths, TableHoldsEachEntryAndIsReleased) {
+  BuildRecycleFolders(";C:\\My Bin,D:\\RECYCLED");
+  ASSERT_EQ(Folders.Count, 3);
+  EXPECT_STREQ(Folders.Paths[0], "C:\\My");
+  EXPECT_STREQ(Folders.Paths[1], "Bin");
+  EXPECT_STREQ(Folders.Paths[2], "D:\\RECYCLED");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Folders.Stamps[i]->dwHighDateTime, 0u);
+  // A count of some other list must not change what is released.
+  CountRecycledPaths("A;B;C;D;E;F");
+  ExitFAR();
+  EXPECT_EQ(Folders.Count, 0);
+  EXPECT_EQ(Folders.Paths, nullptr);
+  ExitFAR();  // nothing left to release
+
+  BuildRecycleFolders(" ;,; ");
+  EXPECT_EQ(Folders.Count, 0);
+  EXPECT_EQ(Folders.Paths, nullptr);
+  EXPECT_EQ(Folders.Stamps, nullptr);
+  EXPECT_FALSE(SplitRecycledPaths(" ;,; "));
+}
+
+}  // namespace
