@@ -1,5 +1,7 @@
 // The shell's file operation: deleting with undo moves an item into the
 // recycle folder of its drive and appends its record to that folder's index.
+#include <strings.h>
+
 #include <cstring>
 
 #include "platform/emu/shell.h"
@@ -65,7 +67,9 @@ bool ShortForm(const std::string& path, std::string& out) {
     if (h == INVALID_HANDLE_VALUE) return false;
     FindClose(h);
     out += "\\";
-    out += fd.cAlternateFileName[0] ? fd.cAlternateFileName : fd.cFileName;
+    // A name that is its own short name keeps its letter case ("Desktop").
+    const bool ownShortName = strcasecmp(fd.cAlternateFileName, fd.cFileName) == 0;
+    out += fd.cAlternateFileName[0] && !ownShortName ? fd.cAlternateFileName : fd.cFileName;
     at = end + 1;
   }
   return true;
