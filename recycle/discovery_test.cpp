@@ -19,7 +19,7 @@ emu::DriveSpec Drive(char letter, UINT type = DRIVE_FIXED) {
   return {letter, type, std::string("drives/") + letter};
 }
 
-struct Setup {
+struct MachineSetup {
   DWORD platform;
   std::vector<emu::DriveSpec> drives;
   std::vector<std::pair<char, std::string>> folders;
@@ -28,13 +28,13 @@ struct Setup {
 };
 
 struct Machine {
-  explicit Machine(const Setup& s) : m(Spec(s)) {
+  explicit Machine(const MachineSetup& s) : m(Spec(s)) {
     for (const auto& [letter, path] : s.folders) m.Folder(letter, path);
     for (const auto& [letter, path] : s.files) m.File(letter, path, "x");
     AddProfiles(s.profiles);
     ResetModuleState();
   }
-  static emu::MachineSpec Spec(const Setup& s) {
+  static emu::MachineSpec Spec(const MachineSetup& s) {
     emu::MachineSpec spec = Win98Spec();
     spec.platformId = s.platform;
     spec.drives = s.drives;
@@ -52,7 +52,7 @@ std::string List(size_t size = 2048) {
 
 struct ListCase {
   const char* name;
-  Setup setup;
+  MachineSetup setup;
   std::string list;    // OSInfoRecPath_
   std::string silent;  // OSInfoRecPath
 };
@@ -150,7 +150,7 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 
 struct LogCase {
   const char* name;
-  Setup setup;
+  MachineSetup setup;
   std::vector<std::string> lines;
 };
 
@@ -238,7 +238,7 @@ TEST(DiscoveryLogFile, NotCreatableLeavesDiscoveryUnchanged) {
 
 // Sixty user folders make a list far longer than a stored list may be.
 TEST(DiscoveryLimits, LongListsAreCutAfterTheLastWholeEntry) {
-  Setup setup{VER_PLATFORM_WIN32_NT, {Drive('C')}, {}, {}, {}};
+  MachineSetup setup{VER_PLATFORM_WIN32_NT, {Drive('C')}, {}, {}, {}};
   for (int i = 0; i < 60; ++i) {
     std::string sid = "S-1-5-21-1004336348-1177238915-682003330-" + std::to_string(1000 + i);
     setup.profiles.push_back(sid);
