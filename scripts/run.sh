@@ -1,0 +1,44 @@
+#!/bin/sh
+# The main command: builds what is missing, creates the demo machines on the
+# first run (kept in machine/ afterwards) and opens the Recycle Bin panel of
+# the Windows 98 demo machine in the emulated host.
+#
+#   sh scripts/run.sh          the Windows 98 machine (machine/win98)
+#   sh scripts/run.sh --nt     the Windows XP machine with two users (machine/xp)
+#   sh scripts/run.sh --fresh  makes both demo machines anew first
+#
+# Start-up without the script: build/default/farhost --machine machine/win98 --script -
+set -eu
+cd "$(dirname "$0")/.."
+
+MACHINE=machine/win98
+for arg in "$@"; do
+  case "$arg" in
+    --nt) MACHINE=machine/xp ;;
+    --fresh) rm -rf machine/win98 machine/xp ;;
+    *) echo "usage: sh scripts/run.sh [--nt] [--fresh]" >&2; exit 2 ;;
+  esac
+done
+
+RB_SKIP_WINE=1 sh scripts/install-deps.sh
+
+BUILD=build/default
+[ -f "$BUILD/build.ninja" ] || cmake --preset default >/dev/null
+cmake --build --preset default --target make_demo_machine
+HOST_BUILT=1
+cmake --build --preset default --target farhost RecycleBin || HOST_BUILT=0
+
+[ -f machine/win98/machine.ini ] || "$BUILD/tools/make_demo_machine" machine/win98
+[ -f machine/xp/machine.ini ] || "$BUILD/tools/make_demo_machine" machine/xp --nt
+
+HOST=""
+for candidate in "$BUILD/farhost" "$BUILD/emuhost/farhost"; do
+  if [ -x "$candidate" ]; then HOST=$candidate; break; fi
+done
+
+if [ "$HOST_BUILT" = 1 ] && [ -n "$HOST" ]; then
+  exec "$HOST" --machine "$MACHINE" --script scripts/demo-session.txt
+fi
+
+echo "The host program is not built yet; here is what the bins of $MACHINE hold:"
+exec "$BUILD/tools/make_demo_machine" --list "$MACHINE"
