@@ -1,0 +1,51 @@
+// A throw-away machine for the emulation's own tests: a fresh folder under
+// the temporary directory, written from a MachineSpec and opened.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/emu/machine.h"
+
+struct EmuMachine {
+  explicit EmuMachine(emu::MachineSpec spec = {}) : Spec(std::move(spec)) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "rbemu-XXXXXX").string();
+    Dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    if (Spec.drives.empty()) Spec.drives = {{'C', DRIVE_FIXED, "drives/C"}};
+    emu::WriteMachine(Dir, Spec);
+    emu::OpenMachine(Dir);
+  }
+  ~EmuMachine() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+
+  // POSIX path below a drive folder; `rel` in UTF-8 with forward slashes.
+  std::string Host(char letter, const std::string& rel = "") const {
+    std::string base = Dir + "/drives/" + std::string(1, letter);
+    for (const auto& d : Spec.drives)
+      if (d.letter == letter) base = d.folder[0] == '/' ? d.folder : Dir + "/" + d.folder;
+    return rel.empty() ? base : base + "/" + rel;
+  }
+  void File(char letter, const std::string& rel, const std::string& content = "") const {
+    std::filesystem::path p = Host(letter, rel);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+  }
+  void Folder(char letter, const std::string& rel) const {
+    std::filesystem::create_directories(Host(letter, rel));
+  }
+  std::string Read(char letter, const std::string& rel) const {
+    std::ifstream in(Host(letter, rel), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(char letter, const std::string& rel) const {
+    return std::filesystem::exists(Host(letter, rel));
+  }
+
+  std::string Dir;
+  emu::MachineSpec Spec;
+};
