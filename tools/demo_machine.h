@@ -47,6 +47,10 @@ struct Plan {
 Plan Windows98Plan();
 Plan WindowsXpPlan();
 
+// Creates the machine of `plan` in the folder `dir` (which holds no machine
+// yet) and leaves it open; false when some part could not be made.
+bool Build(const std::string& dir, const Plan& plan);
+
 // demo_files.cpp: files on the machine's drives, through the emulation.
 FILETIME ToFileTime(const When& when);
 // Creates a file of `bytes` bytes (or a folder with its files), parents
