@@ -29,7 +29,9 @@ bool JoinPath(const char* a, const char* b, char* out, size_t size) {
 // "..", shown under ShownDir and carrying the deleted folder's time. Entries
 // whose shown name or real path would not fit are left out.
 void ScanDeletedFolder(StrobjList& list) {
-  SetCurrentDirectoryA(Nav.RealDir);
+  // Scanning "*.*" lists the current directory: when RealDir cannot be made
+  // current, that is some other folder, so nothing is listed.
+  if (!SetCurrentDirectoryA(Nav.RealDir)) return;
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA("*.*", &found);
   if (h == INVALID_HANDLE_VALUE) return;

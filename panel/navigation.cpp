@@ -77,15 +77,19 @@ int Enter(RecycledPanel& panel, const char* dir) {
   if (strnlen(dir, kPathTextSize) >= kPathTextSize) return FALSE;
   // An item that cannot be made current (a file, or gone meanwhile) is not
   // entered: the panel could not list it.
-  if (!SetCurrentDirectoryA(entry->RealPath)) {
+  // RealDir is kept as the system reports the current directory (which may
+  // differ from RealPath in letter case or form), so that every later
+  // comparison with GetCurrentDirectoryA compares like with like.
+  char realDir[kPathTextSize];
+  if (!SetCurrentDirectoryA(entry->RealPath) || !CurrentDirectory(realDir)) {
     if (Nav.RealDir[0] != '\0') SetCurrentDirectoryA(Nav.RealDir);
     return FALSE;
   }
   if (Nav.RealDir[0] == '\0') {
-    SetText(Nav.TopRealDir, entry->RealPath);
+    SetText(Nav.TopRealDir, realDir);
     SetText(Nav.TopShownDir, dir);
   }
-  SetText(Nav.RealDir, entry->RealPath);
+  SetText(Nav.RealDir, realDir);
   SetText(Nav.ShownDir, dir);
   Nav.TopDeleteTime = *entry->DeleteTime;
   BuildListing(panel);
@@ -99,9 +103,9 @@ int ChangeDirectory(RecycledPanel& panel, const char* dir) {
 
   // The shown folder must still be enterable; otherwise fall back to the root.
   if (Nav.RealDir[0] != '\0') {
-    SetCurrentDirectoryA(Nav.RealDir);
     char current[kPathTextSize];
-    if (!CurrentDirectory(current) || std::strcmp(current, Nav.RealDir) != 0)
+    if (!SetCurrentDirectoryA(Nav.RealDir) || !CurrentDirectory(current) ||
+        std::strcmp(current, Nav.RealDir) != 0)
       return BackToRoot(panel);
   }
 
