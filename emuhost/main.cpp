@@ -1,0 +1,65 @@
+// farhost: loads the Recycle Bin module as the file manager does and drives
+// it from a script, writing every panel and every service call to standard
+// output.
+//
+//   farhost [--machine DIR] [--module FILE] [--lang NAME] --script FILE|-
+//
+// Exit status: 0 when the script ran without problems, 1 when it met any
+// (reported on standard error and as "error" records), 2 when the host could
+// not start.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "emuhost/host.h"
+#include "emuhost/machine_setup.h"
+#include "emuhost/module_loader.h"
+#include "emuhost/script_runner.h"
+
+namespace {
+
+struct Options {
+  std::string machine, module, language = "English", script;
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "farhost: " << problem << "\n"
+            << "usage: farhost [--machine DIR] [--module FILE] [--lang English|Russian] "
+               "--script FILE|-\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (i + 1 >= argc) return Usage("missing value after " + option);
+    std::string value = argv[++i];
+    if (option == "--machine") options.machine = value;
+    else if (option == "--module") options.module = value;
+    else if (option == "--lang") options.language = value;
+    else if (option == "--script") options.script = value;
+    else return Usage("unknown option " + option);
+  }
+  if (options.script.empty()) return Usage("no script given");
+  if (options.module.empty()) options.module = ProgramDirectory() + "/" + DefaultModuleFileName();
+
+  std::ifstream file;
+  if (options.script != "-") {
+    file.open(options.script, std::ios::binary);
+    if (!file) return Usage("cannot read script " + options.script);
+  }
+  std::vector<ScriptLine> script = ReadScript(options.script == "-" ? std::cin : file);
+
+  std::string error;
+  if (!PrepareMachine(options.machine, error)) return Usage(error);
+  Output output(std::cout, std::cerr);
+  Host host(output);
+  if (!host.Start(options.module, options.language, error)) {
+    output.Error(error);
+    return 2;
+  }
+  return RunScript(host, script) == 0 ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+// Writes a fresh emulated machine for scenario runs:
+//   emuhost_machine DIR [win98|nt]
+// win98: Windows 98 with shell 4.72; nt: Windows NT 4 with shell 4.00. Both
+// have one fixed drive C: and code pages 1252/437.
+#include <cstdio>
+#include <string>
+
+#include "platform/emu/machine.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: emuhost_machine DIR [win98|nt]\n");
+    return 2;
+  }
+  std::string kind = argc == 3 ? argv[2] : "win98";
+  emu::MachineSpec spec;
+  if (kind == "nt") {
+    spec.platformId = VER_PLATFORM_WIN32_NT;
+    spec.majorVersion = 4;
+    spec.minorVersion = 0;
+    spec.buildNumber = 1381;
+    spec.shell32Version = "4.0.1381.4";
+  } else if (kind != "win98") {
+    std::fprintf(stderr, "emuhost_machine: unknown machine kind %s\n", kind.c_str());
+    return 2;
+  }
+  if (!emu::WriteMachine(argv[1], spec)) {
+    std::fprintf(stderr, "emuhost_machine: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
