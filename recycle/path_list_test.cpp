@@ -17,7 +17,8 @@ TEST(PathList, KeepsOnlyWholeEntriesThatFit) {
   const CutCase cases[] = {
       {"C:\\RECYCLED;D:\\RECYCLED;", 100, "C:\\RECYCLED;D:\\RECYCLED;"},
       {"C:\\RECYCLED;D:\\RECYCLED;", 25, "C:\\RECYCLED;D:\\RECYCLED;"},  // exact fit
-      {"C:\\RECYCLED;D:\\RECYCLED;", 24, "C:\\RECYCLED;"},
+      {"C:\\RECYCLED;D:\\RECYCLED;", 24, "C:\\RECYCLED;D:\\RECYCLED"},
+      {"C:\\RECYCLED;D:\\RECYCLED;", 23, "C:\\RECYCLED;"},
       {"C:\\RECYCLED;D:\\RECYCLED;", 13, "C:\\RECYCLED;"},
       {"C:\\RECYCLED;D:\\RECYCLED;", 12, "C:\\RECYCLED"},  // before its ";"
       {"C:\\RECYCLED;D:\\RECYCLED;", 11, ""},
