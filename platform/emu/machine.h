@@ -6,10 +6,37 @@
 // A machine folder holds:
 //   machine.ini   the machine's description (see MachineSpec, written by
 //                 WriteMachine, read by OpenMachine)
-//   registry.reg  HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, REGEDIT4 text,
-//                 written back after every change
+//   registry.reg  HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE (and HKEY_USERS,
+//                 HKEY_CLASSES_ROOT), REGEDIT4 text in the ANSI code page,
+//                 every key as a section in stored order, written back whole
+//                 after every change
 //   drives/C/ ... one folder per drive letter unless the description points a
 //                 letter elsewhere
+//
+// machine.ini: one "key=value" per line; blank lines and lines starting with
+// '#' or ';' are ignored; unknown keys are ignored; a missing key keeps the
+// MachineSpec default.
+//   platform=1                       dwPlatformId (any number)
+//   major=4  minor=10  build=1998    the system version (one key per line)
+//   shell32.version=4.72.3110.1      "" = SHELL32.DLL has no version resource
+//   shell32.SHEmptyRecycleBinA=1     0 = the library lacks that export
+//   codepage.ansi=1252               1252, 1250..1258, 874, 932, 936, 949, 950
+//   codepage.oem=437                 437, 850, 852, 866, ..., 932, 936
+//   user.sid=S-1-5-21-...-1000
+//   drive.C=fixed,drives/C           type (fixed, removable, cdrom, remote,
+//                                    ramdisk or a number), then the folder,
+//                                    relative to the machine folder or
+//                                    absolute; one line per letter
+// A machine without drive lines has no drives (WriteMachine writes C: fixed
+// at drives/C when the spec lists none).
+//
+// Design notes. Names on disk are UTF-8; the file calls convert from the
+// current file-API code page (ANSI or OEM). Every path component is looked up
+// without regard to case: the path is first tried as given, and on a miss a
+// per-folder cache of case-folded names (one readdir, kept per folder,
+// updated by the emulation's own changes, revalidated through the folder's
+// modification time) finds the entry, so a lookup costs about one stat().
+// State is process-wide and not locked: the module runs on one thread.
 #pragma once
 
 #include <cstddef>
@@ -66,7 +93,15 @@ std::string Utf8ToAnsi(const std::string& s);  // lossy characters become '?'
 std::string Utf8ToOem(const std::string& s);
 
 // Fault injection, in the spirit of a fault-injecting environment: a matching
-// call fails with `error` (or, for writes, comes up short).
+// call fails with `error` (or, for writes, comes up short). `pathContains` is
+// matched without regard to ASCII case against the text the call was given:
+// the path for file calls (for CopyFile/MoveFile: source, '\n', target), the
+// full key path ("HKEY_CURRENT_USER\Software\...\<subkey or value name>")
+// for registry calls, the library name for LoadLibrary/GetFileVersionInfo.
+// StreamRead/StreamWrite count every read or write that reaches the file (a
+// stream opened while such a fault is pending is unbuffered, so that is every
+// fread/fwrite); the failing calls share a budget of `shortBytes` bytes (-1:
+// none) that still go through, like a disk that fills up.
 enum class Call {
   FindFirstFile, CopyFile, MoveFile, DeleteFile, CreateDirectory,
   RemoveDirectory, SetCurrentDirectory, GetCurrentDirectory, OpenStream,

@@ -80,7 +80,9 @@ NameCache* Build(const std::string& dir) {
 
 enum class Lookup { Found, Missing, NoFolder };
 
-// Finds `name` in the folder `dir` without regard to case.
+// Finds `name` in the folder `dir` without regard to case. A cached folder
+// answers from its cache (one stat() of the entry found, or of the folder to
+// confirm a miss); an uncached one is first asked for the exact name.
 Lookup FindEntry(const std::string& dir, const std::string& name, std::string& actual,
                  struct stat& st) {
   auto& caches = Caches();
@@ -89,24 +91,22 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& a
   NameCache* cache = it == caches.end() ? nullptr : &it->second;
   if (cache) {
     auto n = cache->names.find(folded);
-    if (n != cache->names.end() && stat((dir + "/" + n->second).c_str(), &st) == 0) {
-      actual = n->second;
-      return Lookup::Found;
+    if (n != cache->names.end()) {
+      if (stat((dir + "/" + n->second).c_str(), &st) == 0) {
+        actual = n->second;
+        return Lookup::Found;
+      }
+    } else {
+      struct stat dst;
+      if (stat(dir.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) {
+        caches.erase(dir);
+        return Lookup::NoFolder;
+      }
+      if (SameTime(dst.st_mtim, cache->mtime) && Trusted(*cache)) return Lookup::Missing;
     }
-  }
-  if (stat((dir + "/" + name).c_str(), &st) == 0) {
+  } else if (stat((dir + "/" + name).c_str(), &st) == 0) {
     actual = name;
     return Lookup::Found;
-  }
-  if (cache) {
-    struct stat dst;
-    if (stat(dir.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) {
-      caches.erase(dir);
-      return Lookup::NoFolder;
-    }
-    auto n = cache->names.find(folded);
-    if (n == cache->names.end() && SameTime(dst.st_mtim, cache->mtime) && Trusted(*cache))
-      return Lookup::Missing;
   }
   cache = Build(dir);
   if (!cache) return Lookup::NoFolder;
@@ -225,8 +225,42 @@ ResolvedPath ResolveUtf8(const std::string& winPath, bool wildcardsInLast) {
     return r;
   }
   r.driveRoot = DriveFolder(r.drive);
+  if (r.driveRoot.empty()) {
+    r.error = ERROR_PATH_NOT_FOUND;
+    return r;
+  }
+  std::string exact = r.driveRoot;
+  for (const auto& c : r.components) exact += "/" + c;
+
+  // A folder already cached answers for the last component.
+  if (!r.components.empty()) {
+    std::string exactParent = exact.substr(0, exact.rfind('/'));
+    if (Caches().count(exactParent)) {
+      std::string actual;
+      switch (FindEntry(exactParent, r.components.back(), actual, r.st)) {
+        case Lookup::Found:
+          r.components.back() = actual;
+          r.host = exactParent + "/" + actual;
+          r.exists = r.parentExists = true;
+          return r;
+        case Lookup::Missing:
+          r.host = exact;
+          r.parentExists = true;
+          return r;
+        case Lookup::NoFolder:
+          break;
+      }
+    }
+  }
+
+  // The path exactly as given.
+  if (stat(exact.c_str(), &r.st) == 0) {
+    r.host = exact;
+    r.exists = r.parentExists = true;
+    return r;
+  }
   struct stat rootSt;
-  if (r.driveRoot.empty() || stat(r.driveRoot.c_str(), &rootSt) != 0 || !S_ISDIR(rootSt.st_mode)) {
+  if (stat(r.driveRoot.c_str(), &rootSt) != 0 || !S_ISDIR(rootSt.st_mode)) {
     r.error = ERROR_PATH_NOT_FOUND;
     return r;
   }
@@ -235,34 +269,6 @@ ResolvedPath ResolveUtf8(const std::string& winPath, bool wildcardsInLast) {
     r.exists = r.parentExists = true;
     r.st = rootSt;
     return r;
-  }
-
-  // The path exactly as given.
-  std::string exact = r.driveRoot;
-  for (const auto& c : r.components) exact += "/" + c;
-  if (stat(exact.c_str(), &r.st) == 0) {
-    r.host = exact;
-    r.exists = r.parentExists = true;
-    return r;
-  }
-
-  // Only the last component in another case, in a folder already cached.
-  std::string exactParent = exact.substr(0, exact.rfind('/'));
-  if (Caches().count(exactParent)) {
-    std::string actual;
-    switch (FindEntry(exactParent, r.components.back(), actual, r.st)) {
-      case Lookup::Found:
-        r.components.back() = actual;
-        r.host = exactParent + "/" + actual;
-        r.exists = r.parentExists = true;
-        return r;
-      case Lookup::Missing:
-        r.host = exact;
-        r.parentExists = true;
-        return r;
-      case Lookup::NoFolder:
-        break;
-    }
   }
 
   // Component by component.
