@@ -79,6 +79,7 @@ void Host::Open(int openFrom, int item) {
     module_.exports.ClosePlugin(panel.plugin);
     out_.Line({"call", "ClosePlugin", kSideNames[active_]});
   }
+  if (!panel.IsPlugin()) panel.fileViewMode = panel.viewMode;
   panel.kind = PanelKind::Plugin;
   panel.plugin = plugin;
   panel.items.clear();
@@ -96,6 +97,7 @@ void Host::ClosePlugin(Panel& panel, const std::string& folder) {
   out_.Line({"call", "ClosePlugin", kSideNames[SideOf(panel)]});
   panel.kind = PanelKind::File;
   panel.plugin = nullptr;
+  panel.viewMode = panel.fileViewMode;
   panel.pendingClose.reset();
   ShowFileFolder(panel, folder);
 }

@@ -73,6 +73,7 @@ struct Panel {
   std::vector<HostItem> items;
   int cursor = 0;
   int viewMode = 2;
+  int fileViewMode = 2;  // the file panel's mode while a plug-in panel covers it
   bool drawing = false;
   std::optional<std::string> pendingClose;  // FCTL_CLOSEPLUGIN asked, folder to show
   // The arrays of the last PanelInfo handed out, kept until the next one.

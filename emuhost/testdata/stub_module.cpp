@@ -5,7 +5,8 @@
 // Keys (no modifiers): F2 message with buttons then a notice; F3 viewer;
 // F4 editor between SaveScreen and RestoreScreen; F7 dialog, then a notice
 // of what came back; F8 PanelInfo of both panels as a notice; F9 update and
-// redraw of both panels; F10 close the panel; F11 error message.
+// redraw of both panels; F10 close the panel; F11 error message. Inside its
+// folder the stub leaves F3 and F4 to the host.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -180,6 +181,7 @@ STUB_EXPORT int FARAPI ProcessEvent(HANDLE, int, void*) { return 0; }
 STUB_EXPORT int FARAPI ProcessKey(HANDLE plugin, int key, unsigned int state) {
   if (state != 0) return 0;
   int n = g_info.ModuleNumber;
+  if ((key == 0x72 || key == 0x73) && static_cast<StubPanel*>(plugin)->inFolder) return 0;
   switch (key) {
     case 0x71: {  // F2
       const char* question[] = {"Stub", "Proceed?", "Yes", "No"};
