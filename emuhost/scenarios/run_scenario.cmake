@@ -2,7 +2,9 @@
 # output compared with NAME.expected (CR LF and LF alike).
 #
 # Directives in the script's comments:
-#   # machine: win98|nt     the machine to run on (default win98)
+#   # machine: KIND         the machine to run on: win98 (default), win98ru
+#                           (Russian code pages) or nt; see
+#                           testdata/make_machine.cpp
 #   # status: N             the exit status farhost must give (default 0)
 #   # lang: NAME            the host's interface language (default English)
 #

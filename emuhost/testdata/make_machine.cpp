@@ -1,7 +1,8 @@
 // Writes a fresh emulated machine for scenario runs:
-//   emuhost_machine DIR [win98|nt]
-// win98: Windows 98 with shell 4.72; nt: Windows NT 4 with shell 4.00. Both
-// have one fixed drive C: and code pages 1252/437.
+//   emuhost_machine DIR [win98|win98ru|nt]
+// win98: Windows 98 with shell 4.72, code pages 1252/437; win98ru: the same
+// with the Russian code pages 1251/866; nt: Windows NT 4 with shell 4.00,
+// code pages 1252/437. Each has one fixed drive C:.
 #include <cstdio>
 #include <string>
 
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: emuhost_machine DIR [win98|nt]\n");
+    std::fprintf(stderr, "usage: emuhost_machine DIR [win98|win98ru|nt]\n");
     return 2;
   }
   std::string kind = argc == 3 ? argv[2] : "win98";
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     spec.minorVersion = 0;
     spec.buildNumber = 1381;
     spec.shell32Version = "4.0.1381.4";
+  } else if (kind == "win98ru") {
+    spec.ansiCodePage = 1251;
+    spec.oemCodePage = 866;
   } else if (kind != "win98") {
     std::fprintf(stderr, "emuhost_machine: unknown machine kind %s\n", kind.c_str());
     return 2;
