@@ -319,7 +319,7 @@ void Host::ViewOrEdit(bool edit) {
   const char* tag = edit ? "hosteditor" : "hostviewer";
   if (!panel.IsPlugin() || (panel.view.flags & OPIF_REALNAMES)) {
     std::string path = panel.IsPlugin() ? item->Name() : JoinPath(panel.dir, item->Name());
-    out_.Line({tag, Utf8(path)});
+    out_.Line({tag, Utf8(path), Result(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)});
     return;
   }
   bool madeRoot = CreateDirectoryA(kTempRoot, nullptr) != 0;

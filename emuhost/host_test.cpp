@@ -258,15 +258,17 @@ TEST_F(HostWithStub, KeysTheModuleLeavesViewATemporaryCopyFromGetFiles) {
 TEST_F(HostWithStub, CopyAndMoveCallGetFilesAndPutFilesWithTheOtherPanel) {
   machine_.File('C', "Temp/a.txt", "a");
   machine_.File('C', "Temp/b.txt", "bb");
-  std::string out = RunOpened("tab\ncd C:\\Temp\\\ntab\nselect one.txt\ncopy\ntab\nselect a.txt\nselect b.txt\nmove\n");
+  std::string out = RunOpened(
+      "tab\ncd C:\\Temp\\\ncursor a.txt\nkey F3\ntab\nselect one.txt\ncopy\ntab\nselect a.txt\nselect b.txt\nmove\n");
+  EXPECT_NE(out.find("\nhostviewer\tC:\\Temp\\a.txt\t=1\n"), std::string::npos) << out;
   EXPECT_NE(out.find(Lines({"call|ProcessKey|left|F5|0x74|0|=0",
                             "call|GetFiles|left|0|C:\\Temp|0|C:\\A\\one.txt|=1",
                             "call|ProcessEvent|left|FE_REDRAW|=0"})),
             std::string::npos)
       << out;
   EXPECT_NE(out.find(Lines({"active|right", "call|PutFiles|left|1|0|a.txt|b.txt|=1",
-                            "panel|right|file|C:\\Temp|C:\\Temp|2|N,S,D,T|0,10,8,5", "item|>-|..|..|0|0x10",
-                            "item|--|a.txt|a.txt|1|0x20", "item|--|b.txt|b.txt|2|0x20"})),
+                            "panel|right|file|C:\\Temp|C:\\Temp|2|N,S,D,T|0,10,8,5", "item|--|..|..|0|0x10",
+                            "item|>-|a.txt|a.txt|1|0x20", "item|--|b.txt|b.txt|2|0x20"})),
             std::string::npos)
       << out;
   EXPECT_EQ(problems_, 0) << out;

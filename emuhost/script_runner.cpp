@@ -46,6 +46,11 @@ struct Runner {
     else Fail("expected: list [left|right|active|other]");
   }
 
+  void Menu(const std::string& rest) {
+    if (rest == "disks" || rest == "plugins" || rest == "config") host.ShowMenu(rest);
+    else Fail("expected: menu disks|plugins|config");
+  }
+
   void Key(const std::string& rest) {
     KeyPress key;
     if (ParseKey(rest, key)) host.PressKey(key);
@@ -99,7 +104,7 @@ struct Runner {
     if (!host.Running()) return Fail("the module is unloaded: " + verb);
     if (verb == "open") Open(rest);
     else if (verb == "close") NoArguments(rest, [&] { host.ClosePanel(); });
-    else if (verb == "menu") host.ShowMenu(rest);
+    else if (verb == "menu") Menu(rest);
     else if (verb == "list") List(rest);
     else if (verb == "info") NoArguments(rest, [&] { host.ShowInfo(); });
     else if (verb == "view") View(rest);
