@@ -114,17 +114,26 @@ TEST_F(Lifecycle, PluginInfoOffersTheMenus) {
     std::memset(&pi, 0x5A, sizeof(pi));
     const char* prefix = pi.CommandPrefix;
     GetPluginInfo(&pi);
-    EXPECT_EQ(pi.StructSize, static_cast<int>(sizeof(PluginInfo)));
-    EXPECT_EQ(pi.Flags, 0u);
-    EXPECT_EQ(pi.DiskMenuStringsNumber, c.diskCount);
-    ASSERT_NE(pi.DiskMenuStrings, nullptr);  // filled also when not offered
-    EXPECT_STREQ(pi.DiskMenuStrings[0], "<17>");
-    EXPECT_EQ(pi.DiskMenuNumbers[0], c.digit);
-    EXPECT_EQ(pi.PluginMenuStringsNumber, 1);
-    EXPECT_STREQ(pi.PluginMenuStrings[0], "<16>");
-    EXPECT_EQ(pi.PluginConfigStringsNumber, 1);
-    EXPECT_STREQ(pi.PluginConfigStrings[0], "<16>");
-    EXPECT_EQ(pi.CommandPrefix, prefix);
+    // The record is packed: copy its fields out before looking at them.
+    const int structSize = pi.StructSize, diskCount = pi.DiskMenuStringsNumber;
+    const int pluginCount = pi.PluginMenuStringsNumber, configCount = pi.PluginConfigStringsNumber;
+    const DWORD flags = pi.Flags;
+    const char* const* disk = pi.DiskMenuStrings;
+    const int* numbers = pi.DiskMenuNumbers;
+    const char* const* plugin = pi.PluginMenuStrings;
+    const char* const* config = pi.PluginConfigStrings;
+    const char* prefixAfter = pi.CommandPrefix;
+    EXPECT_EQ(structSize, static_cast<int>(sizeof(PluginInfo)));
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(diskCount, c.diskCount);
+    ASSERT_NE(disk, nullptr);  // filled also when not offered
+    EXPECT_STREQ(disk[0], "<17>");
+    EXPECT_EQ(numbers[0], c.digit);
+    EXPECT_EQ(pluginCount, 1);
+    EXPECT_STREQ(plugin[0], "<16>");
+    EXPECT_EQ(configCount, 1);
+    EXPECT_STREQ(config[0], "<16>");
+    EXPECT_EQ(prefixAfter, prefix);
   }
 }
 
