@@ -33,7 +33,13 @@ std::vector<std::string> IconvNames(UINT cp) {
 
 // One descriptor per page and direction, opened at first use.
 iconv_t Descriptor(UINT cp, bool toUnicode) {
-  static std::map<std::pair<UINT, bool>, iconv_t> cache;
+  // Kept for the life of the process; closed at exit.
+  static struct Descriptors : std::map<std::pair<UINT, bool>, iconv_t> {
+    ~Descriptors() {
+      for (auto& [key, cd] : *this)
+        if (cd != (iconv_t)-1) iconv_close(cd);
+    }
+  } cache;
   auto key = std::make_pair(cp, toUnicode);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

@@ -283,10 +283,12 @@ void Load(const std::string& file) {
       if (close == std::string::npos || l[1] == '-') continue;
       std::vector<std::string> parts = Split(l.substr(1, close - 1).c_str());
       if (parts.empty()) continue;
+      std::string rootName = Fold(parts[0]);
+      parts.erase(parts.begin());
       for (int r = 0; r < 4; ++r)
-        if (Fold(parts[0]) == Fold(kRootNames[r])) {
-          parts.erase(parts.begin());
+        if (rootName == Fold(kRootNames[r])) {
           current = CreatePath(&roots[r], parts, nullptr);
+          break;
         }
       continue;
     }
