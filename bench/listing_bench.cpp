@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +19,6 @@
 #include "tests/test_machine.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A bin of `n` records of `recordSize` bytes in C:\RECYCLED: realistic
 // paths, runs of equal deletion times, every twentieth stored file missing,
@@ -52,13 +50,11 @@ struct Bin {
       if (recordSize == 800)
         for (const char* p = path; *p; ++p) r.widePath.push_back(static_cast<char16_t>(*p));
       records.push_back(r);
-      std::string stored = "Dc" + std::to_string(i + 1) + ext;
-      if (i % 20 != 7) {
-        std::ofstream(dir + "/" + stored).put('x');
-        storedOnDisk.push_back(dir + "/" + stored);
-      } else {
-        storedOnDisk.push_back(dir + "/" + stored);  // looked up, not there
-      }
+      // The shell keeps the extension from the last dot: "x.tar.gz" is Dc5.gz.
+      const char* lastDot = std::strrchr(ext, '.');
+      std::string stored = "Dc" + std::to_string(i + 1) + (lastDot ? lastDot : "");
+      if (i % 20 != 7) std::ofstream(dir + "/" + stored).put('x');  // else missing
+      storedOnDisk.push_back(dir + "/" + stored);
     }
     index = dir + "/INFO2";
     std::ofstream(index, std::ios::binary) << testbin::IndexBytes(records, recordSize);
@@ -73,9 +69,14 @@ struct Bin {
 
 // The floor: one read, one stat per record under its exact name, one sort.
 size_t Floor(const Bin& bin) {
-  std::ifstream in(bin.index, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t n = (bytes.size() - 20) / static_cast<size_t>(bin.recordSize);
+  FILE* f = std::fopen(bin.index.c_str(), "rb");
+  std::fseek(f, 0, SEEK_END);
+  const long length = std::ftell(f);
+  const size_t n = static_cast<size_t>(length - 20) / static_cast<size_t>(bin.recordSize);
+  std::string bytes(20 + n * static_cast<size_t>(bin.recordSize), '\0');
+  std::fseek(f, 0, SEEK_SET);
+  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.assign(20, '\0');
+  std::fclose(f);
   std::vector<std::pair<uint64_t, size_t>> live;
   live.reserve(n);
   struct stat st;
@@ -91,13 +92,22 @@ size_t Floor(const Bin& bin) {
   return live.size();
 }
 
+// CPU time of the process (user and system): on a machine shared with other
+// work it varies far less than the wall clock.
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The best of `repeats` runs.
 template <typename F>
 double BestSeconds(int repeats, F&& f) {
   double best = 1e30;
   for (int k = 0; k < repeats; ++k) {
-    auto start = Clock::now();
+    double start = CpuSeconds();
     f();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    best = std::min(best, CpuSeconds() - start);
   }
   return best;
 }
@@ -106,6 +116,7 @@ double BestSeconds(int repeats, F&& f) {
 
 int main(int argc, char** argv) {
   const int maxRecords = argc > 1 ? std::atoi(argv[1]) : 100000;
+  std::printf("CPU time, best of several runs\n");
   std::printf("%-8s %7s %12s %12s %7s %14s\n", "records", "record", "listing ms",
               "floor ms", "ratio", "FE_REDRAW us");
   for (int recordSize : {280, 800}) {

@@ -7,6 +7,7 @@
 
 #include "host/far_services.h"
 #include "host/state.h"
+#include "recycle/stored_name.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ void ScanDeletedFolder(StrobjList& list) {
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     char realPath[kRealPathSize];
     if (!JoinPath(Nav.RealDir, name, realPath, sizeof(realPath))) continue;
-    char oemName[sizeof(found.cFileName) * 2];
+    char oemName[sizeof(found.cFileName)];
     if (fileApisAnsi) {
-      CharToOemA(name, oemName);
-      oemName[sizeof(oemName) - 1] = '\0';
+      if (!ToOemText(name, oemName, sizeof(oemName))) continue;
       name = oemName;
     }
     char shown[kShownNameSize];
@@ -75,10 +75,9 @@ char** CustomColumns(const Strobj& entry, int viewMode, bool fileApisAnsi) {
     const char* slash = std::strrchr(where, '\\');
     if (slash) where = slash + 1;
   }
-  char oem[kRealPathSize * 2];
+  char oem[kRealPathSize];
   if (fileApisAnsi) {
-    CharToOemA(where, oem);
-    oem[sizeof(oem) - 1] = '\0';
+    if (!ToOemText(where, oem, sizeof(oem))) oem[0] = '\0';
     where = oem;
   }
   char when[kTimeTextSize] = "";

@@ -6,6 +6,7 @@
 #include "host/far_services.h"
 #include "host/state.h"
 #include "panel/listing.h"
+#include "recycle/stored_name.h"
 
 namespace {
 
@@ -45,11 +46,13 @@ int GoUp(RecycledPanel& panel) {
     return BackToRoot(panel);  // left the deleted folder: show the root
 
   const char* below = realDir + topLen;
-  char belowOem[kPathTextSize * 2];
+  char belowOem[kPathTextSize];
   if (AreFileApisANSI()) {
     // Shown names are OEM text; names from the file calls are ANSI here.
-    CharToOemA(below, belowOem);
-    belowOem[sizeof(belowOem) - 1] = '\0';
+    if (!ToOemText(below, belowOem, sizeof(belowOem))) {
+      SetCurrentDirectoryA(Nav.RealDir);
+      return FALSE;
+    }
     below = belowOem;
   }
   size_t shownTop = std::strlen(Nav.TopShownDir), belowLen = std::strlen(below);

@@ -28,6 +28,16 @@ bool WidePathAsAnsi(const unsigned char* record, char* out) {
     if (wide[len] == 0) break;
   }
   if (len == 0 || len == kRecordWidePathChars) return false;  // empty or unterminated
+  if (len <= kRecordPathMax) {
+    // ASCII is the same in every ANSI code page.
+    bool ascii = true;
+    for (int i = 0; i < len && ascii; ++i) ascii = wide[i] < 0x80;
+    if (ascii) {
+      for (int i = 0; i < len; ++i) out[i] = static_cast<char>(wide[i]);
+      out[len] = '\0';
+      return true;
+    }
+  }
   char converted[kRecordWidePathChars * 4];
   BOOL lossy = FALSE;
   int n = WideCharToMultiByte(CP_ACP, 0, wide, len, converted,
@@ -107,12 +117,7 @@ bool sRecycled::ReadIndex(const char* folderPath) {
       continue;
 
     // The panel shows the original path, as OEM text.
-    char shown[kRecordPathField * 4];
-    CharToOemA(path, shown);
-    shown[sizeof(shown) - 1] = '\0';
-    size_t shownLen = std::strlen(shown);
-    if (shownLen >= sizeof(found.cFileName)) continue;
-    std::memcpy(found.cFileName, shown, shownLen + 1);
+    if (!ToOemText(path, found.cFileName, sizeof(found.cFileName))) continue;
 
     List.Append(new Strobj(found, RecordDeleteTime(record), storedName));
   }

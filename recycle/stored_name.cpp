@@ -3,15 +3,45 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Scratch for a code page conversion of at most 2 bytes per input byte.
-constexpr size_t kConvertScratch = 1200;
+constexpr size_t kTailSize = 600;
 
 bool HasWildcard(const char* s) { return std::strpbrk(s, "*?") != nullptr; }
 
+bool IsAscii(const char* s, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
+
+bool ToOemText(const char* ansi, char* out, size_t size) {
+  if (size == 0) return false;
+  const size_t n = std::strlen(ansi);
+  if (IsAscii(ansi, n)) {
+    if (n + 1 > size) {
+      out[0] = '\0';
+      return false;
+    }
+    std::memcpy(out, ansi, n + 1);
+    return true;
+  }
+  // One character of either code page takes at most two bytes.
+  std::vector<char> converted(2 * n + 2, '\0');
+  CharToOemA(ansi, converted.data());
+  converted.back() = '\0';
+  const size_t m = std::strlen(converted.data());
+  if (m + 1 > size) {
+    out[0] = '\0';
+    return false;
+  }
+  std::memcpy(out, converted.data(), m + 1);
+  return true;
+}
 
 bool AddBackslash(char* path, size_t size) {
   size_t n = strnlen(path, size);
@@ -43,7 +73,7 @@ bool BuildStoredName(const char* folder, const char* originalPath,
   OriginalPathParts parts = SplitOriginalPath(originalPath);
 
   // The record's part: "d", drive letter, number, extension (ANSI).
-  char tail[kConvertScratch / 2];
+  char tail[kTailSize];
   char drive[2] = {0, 0};
   if (parts.DriveLetter) {
     char c = parts.DriveLetter;
@@ -55,11 +85,10 @@ bool BuildStoredName(const char* folder, const char* originalPath,
   if (n < 0 || static_cast<size_t>(n) >= sizeof(tail)) return false;
 
   // The file calls take OEM text when the host switched them to it.
-  char converted[kConvertScratch];
+  char converted[kTailSize];
   const char* suffix = tail;
   if (!fileApisAnsi) {
-    CharToOemA(tail, converted);
-    converted[sizeof(converted) - 1] = '\0';
+    if (!ToOemText(tail, converted, sizeof(converted))) return false;
     suffix = converted;
   }
 
