@@ -30,7 +30,7 @@ trap 'exit 1' INT TERM HUP
 # What goes into each prefix's C:\Far.
 mkdir "$work/far"
 cp build/mingw/RecycleBin.dll build/mingw/*.lng "$work/far/"
-cp "$(find build/mingw/emuhost -name farhost.exe | head -n 1)" "$work/far/"
+cp build/mingw/farhost.exe "$work/far/"
 
 echo "-- Wine prefixes: $kinds"
 pids=""

@@ -20,6 +20,9 @@
 #   output     the host's expected output
 #   registry   (optional) the module's settings afterwards, Name=Value sorted
 #   Trove.Dbg  (optional) the expected debug log in C:\
+# Every machine starts with an empty folder C:\Work; a script that shows a
+# file panel changes to it first (cd C:\Work), since C:\ itself holds
+# different things on the two sides.
 # A file named output.wine or output.native (and so on) takes the place of
 # the shared one on that side.
 set -eu
@@ -27,10 +30,12 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 side=$1 kind=$2 place=$3 tool=$4
 shift 4
+# The real index files lie in the shared folder beside the repository.
 SAMPLES=${RB_SAMPLES:-$here/../../shared/samples}
-[ -d "$SAMPLES" ] || SAMPLES=$here/samples
+[ -d "$SAMPLES" ] || { echo "run-scenarios.sh: no samples in $SAMPLES" >&2; exit 1; }
 ROOT_KEY='Software\Far\Plugins'
 SETTINGS_KEY="$ROOT_KEY\\RecycledPanel"
+RB_ACTUAL_DIR=${RB_ACTUAL_DIR:-}
 # Deletion times are stored in UTC and shown as stored: a zone far from UTC,
 # with half hours, shows any conversion that creeps in.
 TZ=${RB_TEST_TZ:-XST-5:30}
@@ -81,6 +86,13 @@ check_log_lines() {
 }
 
 compare() {  # compare WHAT EXPECTED ACTUAL
+  if [ -n "${RB_ACTUAL_DIR:-}" ]; then  # keep what the run left, for review
+    mkdir -p "$RB_ACTUAL_DIR/$side-$name"
+    cp "$3" "$RB_ACTUAL_DIR/$side-$name/$1"
+  fi
+  if [ -z "$2" ]; then
+    echo "  no expected $1"; return 1
+  fi
   if ! cmp -s "$2" "$3"; then
     echo "  $1 differs from $2:"
     diff -u "$2" "$3" | sed 's/^/    /' | head -60
@@ -110,12 +122,12 @@ for scn in "$@"; do
     tr -d '\r' <"$scratch/output" >"$scratch/output.txt"
     compare output "$(expected "$scn/output")" "$scratch/output.txt" || ok=0
     exp=$(expected "$scn/registry")
-    if [ -n "$exp" ]; then
+    if [ -n "$exp$RB_ACTUAL_DIR" ]; then
       read_settings | sort >"$scratch/registry"
       compare registry "$exp" "$scratch/registry" || ok=0
     fi
     exp=$(expected "$scn/Trove.Dbg")
-    if [ -n "$exp" ]; then
+    if [ -n "$exp" ] || [ -f "$(drive_dir C)/Trove.Dbg" ]; then
       log=$(drive_dir C)/Trove.Dbg
       if [ -f "$log" ]; then
         check_log_lines "$log" || ok=0

@@ -7,7 +7,7 @@ side_end() { :; }
 machine_reset() {
   mdir=$place/$1
   rm -rf "$mdir"
-  mkdir -p "$mdir/drives/C"
+  mkdir -p "$mdir/drives/C/Work"
   machine_ini "$kind" >"$mdir/machine.ini"
   {
     printf 'REGEDIT4\r\n\r\n'

@@ -18,7 +18,9 @@ wine_quiet() { wine "$@" >>"$scratch/wine.log" 2>&1; }
 
 machine_reset() {
   wine_quiet reg delete "HKCU\\Software\\Far" /f || true
-  rm -rf "$drive_c/RECYCLED" "$drive_c/RECYCLER" "$drive_c/Trove.Dbg" "$scratch/drives"
+  rm -rf "$drive_c/RECYCLED" "$drive_c/RECYCLER" "$drive_c/Trove.Dbg" "$drive_c/Work" \
+    "$scratch/drives"
+  mkdir "$drive_c/Work"
   for link in "$WINEPREFIX"/dosdevices/?:; do
     case $link in */c:) ;; *) rm -f "$link" ;; esac
   done
