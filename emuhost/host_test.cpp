@@ -26,6 +26,10 @@ const char* const kStubListing[] = {
     "item|--|one.txt|C:\\A\\one.txt|10|0x20|D1|<null>", "item|--|Ünï.txt|C:\\B\\Ünï.txt|20|0x20",
     "item|--|Dir|C:\\Dir|0|0x10"};
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 class HostWithStub : public ::testing::Test {
  protected:
   HostWithStub() : machine_(Win98Spec()) {}
@@ -49,10 +53,10 @@ class HostWithStub : public ::testing::Test {
                               "call|ProcessEvent|left|FE_REDRAW|=0"});
     for (const char* line : kStubListing) head += Lines({line});
     EXPECT_EQ(out.substr(0, head.size()), head);
-    std::string tail = Lines({"call|ExitFAR"});
-    size_t close = out.rfind("call\tClosePlugin\tleft\n");
-    if (close != std::string::npos && out.substr(close) == "call\tClosePlugin\tleft\n" + tail) tail = out.substr(close);
-    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), tail.size())), tail);
+    // The panel is still open at the end unless the script closed it.
+    std::string tail = Lines({"call|ClosePlugin|left", "call|ExitFAR"});
+    if (!EndsWith(out, tail)) tail = Lines({"call|ExitFAR"});
+    EXPECT_TRUE(EndsWith(out, tail)) << out;
     if (out.size() < head.size() + tail.size()) return out;
     return out.substr(head.size(), out.size() - head.size() - tail.size());
   }
@@ -272,6 +276,14 @@ TEST_F(HostWithStub, CopyAndMoveCallGetFilesAndPutFilesWithTheOtherPanel) {
             std::string::npos)
       << out;
   EXPECT_EQ(problems_, 0) << out;
+}
+
+TEST_F(HostWithStub, ConfigureCallsTheModuleWithTheMenuItem) {
+  std::string out = Run("answer dialog 1\nconfig\nconfig 1\n");
+  EXPECT_NE(out.find(Lines({"dialogend|1", "call|Configure|0|=1", "call|Configure|1|=0", "call|ExitFAR"})),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(problems_, 0);
 }
 
 TEST_F(HostWithStub, ScriptProblemsAreReportedAndCounted) {

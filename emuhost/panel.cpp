@@ -104,10 +104,14 @@ PluginView CopyOpenPluginInfo(const OpenPluginInfo& info) {
     }
   }
   if (info.KeyBar) {
-    const char* const* rows[4] = {info.KeyBar->Titles, info.KeyBar->CtrlTitles,
-                                  info.KeyBar->AltTitles, info.KeyBar->ShiftTitles};
-    for (int row = 0; row < 4; ++row)
-      for (int key = 0; key < 12; ++key) view.keyBar[row * 12 + key] = OptionalText(rows[row][key]);
+    // Read through the packed record itself: its rows need not be aligned.
+    const KeyBarTitles& bar = *info.KeyBar;
+    for (int key = 0; key < 12; ++key) {
+      view.keyBar[key] = OptionalText(bar.Titles[key]);
+      view.keyBar[12 + key] = OptionalText(bar.CtrlTitles[key]);
+      view.keyBar[24 + key] = OptionalText(bar.AltTitles[key]);
+      view.keyBar[36 + key] = OptionalText(bar.ShiftTitles[key]);
+    }
   }
   return view;
 }
