@@ -21,14 +21,26 @@ bool Earlier(const Strobj* a, const Strobj* b) {
   return TimeValue(*a->DeleteTime) < TimeValue(*b->DeleteTime);
 }
 
+// The three parts of an entry live in one allocation: a listing makes one
+// entry per live record, and one allocation instead of three is what keeps
+// large bins quick.
+struct StrobjStorage {
+  WIN32_FIND_DATAA FindData;
+  FILETIME DeleteTime;
+  char RealPath[kRealPathSize];
+};
+
 }  // namespace
 
 Strobj::Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
-               const char* realPath)
-    : FindData(new WIN32_FIND_DATAA()),
-      DeleteTime(new FILETIME(deleteTime)),
-      RealPath(new char[kRealPathSize]) {
+               const char* realPath) {
+  StrobjStorage* storage = new StrobjStorage;
+  Storage = storage;
+  FindData = &storage->FindData;
+  DeleteTime = &storage->DeleteTime;
+  RealPath = storage->RealPath;
   std::memcpy(FindData, &findData, kFindDataBytes);
+  *DeleteTime = deleteTime;
   // The caller has checked that the path fits; a longer one is still cut at
   // the buffer's end rather than written past it.
   size_t n = realPath ? strnlen(realPath, kRealPathSize - 1) : 0;
@@ -37,9 +49,7 @@ Strobj::Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
 }
 
 Strobj::~Strobj() {
-  delete FindData;
-  delete DeleteTime;
-  delete[] RealPath;
+  delete static_cast<StrobjStorage*>(Storage);
 }
 
 StrobjList::StrobjList() { Items.reserve(501); }

@@ -18,6 +18,9 @@ class Strobj {
   WIN32_FIND_DATAA* FindData;  // cFileName holds the shown name
   FILETIME* DeleteTime;
   char* RealPath;              // 280 bytes
+
+ private:
+  void* Storage;  // the one block the three parts live in
 };
 
 // Owning list of entries in ascending deletion time, equal times in the order

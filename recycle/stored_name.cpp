@@ -65,12 +65,13 @@ OriginalPathParts SplitOriginalPath(const char* originalPath) {
   return parts;
 }
 
-bool BuildStoredName(const char* folder, const char* originalPath,
-                     int32_t number, bool withExtension, bool fileApisAnsi,
-                     char* out, size_t size) {
+namespace {
+
+bool BuildFromParts(const char* folder, const OriginalPathParts& parts,
+                    int32_t number, bool withExtension, bool fileApisAnsi,
+                    char* out, size_t size) {
   if (size == 0) return false;
   out[0] = '\0';
-  OriginalPathParts parts = SplitOriginalPath(originalPath);
 
   // The record's part: "d", drive letter, number, extension (ANSI).
   char tail[kTailSize];
@@ -109,16 +110,25 @@ bool BuildStoredName(const char* folder, const char* originalPath,
   return true;
 }
 
+}  // namespace
+
+bool BuildStoredName(const char* folder, const char* originalPath,
+                     int32_t number, bool withExtension, bool fileApisAnsi,
+                     char* out, size_t size) {
+  return BuildFromParts(folder, SplitOriginalPath(originalPath), number,
+                        withExtension, fileApisAnsi, out, size);
+}
+
 bool FindStoredItem(const char* folder, const char* originalPath,
                     int32_t number, bool fileApisAnsi,
                     WIN32_FIND_DATAA* found, char* storedName, size_t size) {
-  const bool blankInExtension =
-      std::strchr(SplitOriginalPath(originalPath).Extension, ' ') != nullptr;
+  const OriginalPathParts parts = SplitOriginalPath(originalPath);
+  const bool blankInExtension = std::strchr(parts.Extension, ' ') != nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const bool withExtension = attempt == 0;
     if (!withExtension && !blankInExtension) break;
-    if (!BuildStoredName(folder, originalPath, number, withExtension,
-                         fileApisAnsi, storedName, size))
+    if (!BuildFromParts(folder, parts, number, withExtension, fileApisAnsi,
+                        storedName, size))
       continue;
     // A record's name is a name, never a pattern.
     if (HasWildcard(storedName + std::strlen(folder))) continue;
