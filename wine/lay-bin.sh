@@ -4,9 +4,11 @@
 # record ("D", the lower-case drive letter, the record number, the original
 # extension; a blank after the last dot means no extension). Stored files hold
 # one short line; the records named after the index become folders holding
-# readme.txt and sub/inner.txt. Every stored item gets the same fixed time.
+# readme.txt and sub/inner.txt, and those named with a minus sign get no
+# stored item (as if removed behind the shell's back). Every stored item gets
+# the same fixed time.
 #
-# Usage: lay-bin.sh DRIVE_DIR FOLDER INDEX_NAME INDEX_FILE [FOLDER_RECORD...]
+# Usage: lay-bin.sh DRIVE_DIR FOLDER INDEX_NAME INDEX_FILE [[-]RECORD...]
 #   DRIVE_DIR   the POSIX folder that is the drive's root (a prefix's drive_c)
 #   FOLDER      the recycle folder below it, "/" separated (RECYCLER/S-1-...)
 #   INDEX_NAME  INFO2 or INFO
@@ -48,9 +50,14 @@ while [ "$i" -lt "$count" ]; do
          case $ext in *" "*) ext="" ;; esac ;;
   esac
   stored=$dir/D$letter$num$ext
-  isfolder=0
-  for f in "$@"; do [ "$f" = "$num" ] && isfolder=1; done
-  if [ "$isfolder" = 1 ]; then
+  kind=file
+  for f in "$@"; do
+    [ "$f" = "$num" ] && kind=folder
+    [ "$f" = "-$num" ] && kind=none
+  done
+  if [ "$kind" = none ]; then
+    continue
+  elif [ "$kind" = folder ]; then
     mkdir -p "$stored/sub"
     echo "inside record $num" >"$stored/readme.txt"
     echo "deeper inside record $num" >"$stored/sub/inner.txt"
