@@ -57,19 +57,19 @@ TEST(Listing, FillsItemsAndTheCustomColumnsOfModesSixAndSeven) {
     ASSERT_EQ(count, 1);
     const PluginPanelItem& item = items[0];
     EXPECT_STREQ(item.FindData.cFileName, "C:\\Docs\\report.txt");
-    EXPECT_EQ(item.FindData.nFileSizeLow, 5u);
-    EXPECT_EQ(item.PackSize, 5u);
-    EXPECT_EQ(item.PackSizeHigh, 0u);
-    EXPECT_EQ(item.Flags, 0u);
-    EXPECT_EQ(item.Description, nullptr);
-    EXPECT_EQ(item.Owner, nullptr);
+    EXPECT_EQ(Copy(item.FindData.nFileSizeLow), 5u);
+    EXPECT_EQ(Copy(item.PackSize), 5u);
+    EXPECT_EQ(Copy(item.PackSizeHigh), 0u);
+    EXPECT_EQ(Copy(item.Flags), 0u);
+    EXPECT_EQ(Copy(item.Description), nullptr);
+    EXPECT_EQ(Copy(item.Owner), nullptr);
     if (c.c0) {
-      ASSERT_EQ(item.CustomColumnNumber, 2) << c.viewMode;
+      ASSERT_EQ(Copy(item.CustomColumnNumber), 2) << c.viewMode;
       EXPECT_STREQ(item.CustomColumnData[0], c.c0);
       EXPECT_STREQ(item.CustomColumnData[1], "05.03.99 14:07");
     } else {
-      EXPECT_EQ(item.CustomColumnNumber, 0) << c.viewMode;
-      EXPECT_EQ(item.CustomColumnData, nullptr);
+      EXPECT_EQ(Copy(item.CustomColumnNumber), 0) << c.viewMode;
+      EXPECT_EQ(Copy(item.CustomColumnData), nullptr);
     }
     FreeFindData(module.Panel, items, count);
     EXPECT_EQ(module.Panel->PanelItems, nullptr);

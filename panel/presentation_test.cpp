@@ -20,19 +20,19 @@ TEST(Presentation, DescribesTheRootOfTheBin) {
   std::memset(&info, 0x55, sizeof(info));
   GetOpenPluginInfo(module.Panel, &info);
 
-  EXPECT_EQ(info.StructSize, static_cast<int>(sizeof(OpenPluginInfo)));
-  EXPECT_EQ(info.Flags, 0x24Fu);
-  EXPECT_EQ(info.HostFile, nullptr);
+  EXPECT_EQ(Copy(info.StructSize), static_cast<int>(sizeof(OpenPluginInfo)));
+  EXPECT_EQ(Copy(info.Flags), 0x24Fu);
+  EXPECT_EQ(Copy(info.HostFile), nullptr);
   EXPECT_STREQ(info.CurDir, "");
   EXPECT_STREQ(info.Format, "<16>");
   EXPECT_STREQ(info.PanelTitle, " <16> ");
-  EXPECT_EQ(info.InfoLines, nullptr);
-  EXPECT_EQ(info.InfoLinesNumber, 0);
-  EXPECT_EQ(info.DescrFiles, nullptr);
-  EXPECT_EQ(info.DescrFilesNumber, 0);
-  EXPECT_EQ(info.StartPanelMode, '4');
+  EXPECT_EQ(Copy(info.InfoLines), nullptr);
+  EXPECT_EQ(Copy(info.InfoLinesNumber), 0);
+  EXPECT_EQ(Copy(info.DescrFiles), nullptr);
+  EXPECT_EQ(Copy(info.DescrFilesNumber), 0);
+  EXPECT_EQ(Copy(info.StartPanelMode), '4');
 
-  ASSERT_EQ(info.PanelModesNumber, 10);
+  ASSERT_EQ(Copy(info.PanelModesNumber), 10);
   const PanelMode* modes = info.PanelModesArray;
   struct Mode {
     int index;
@@ -51,15 +51,15 @@ TEST(Presentation, DescribesTheRootOfTheBin) {
     const PanelMode& mode = modes[m.index];
     EXPECT_EQ(Text(mode.ColumnTypes), Text(m.types)) << m.index;
     EXPECT_EQ(Text(mode.ColumnWidths), Text(m.widths)) << m.index;
-    EXPECT_EQ(mode.FullScreen, m.fullScreen) << m.index;
-    EXPECT_EQ(mode.StatusColumnTypes, nullptr) << m.index;
+    EXPECT_EQ(Copy(mode.FullScreen), m.fullScreen) << m.index;
+    EXPECT_EQ(Copy(mode.StatusColumnTypes), nullptr) << m.index;
     if (m.titles) {
-      ASSERT_NE(mode.ColumnTitles, nullptr);
+      ASSERT_NE(Copy(mode.ColumnTitles), nullptr);
       EXPECT_STREQ(mode.ColumnTitles[0], "<15>");
       EXPECT_STREQ(mode.ColumnTitles[1], "<14>");
       EXPECT_STREQ(mode.ColumnTitles[2], "<13>");
     } else {
-      EXPECT_EQ(mode.ColumnTitles, nullptr) << m.index;
+      EXPECT_EQ(Copy(mode.ColumnTitles), nullptr) << m.index;
     }
   }
 

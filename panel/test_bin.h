@@ -15,6 +15,13 @@
 #include "settings/startup.h"
 #include "tests/fake_host.h"
 
+// A field of a packed host record as a value: the test macros take their
+// arguments by reference, which a misaligned field must not be bound to.
+template <typename T>
+T Copy(T value) {
+  return value;
+}
+
 namespace testbin {
 
 struct Record {

@@ -137,7 +137,7 @@ TEST_P(SamplesTest, ListsEveryLiveRecordAsPublished) {
   for (int i = 0; i < count; ++i) {
     const Published& p = expected[static_cast<size_t>(i)];
     EXPECT_EQ(emu::OemToUtf8(items[i].FindData.cFileName), p.path) << "record " << p.number;
-    ASSERT_EQ(items[i].CustomColumnNumber, 2);
+    ASSERT_EQ(Copy(items[i].CustomColumnNumber), 2);
     EXPECT_EQ(std::string(items[i].CustomColumnData[0]).substr(0, ("dc" + std::to_string(p.number)).size()),
               "dc" + std::to_string(p.number));
     EXPECT_STREQ(items[i].CustomColumnData[1], ShownTime(p.time).c_str()) << p.number;
