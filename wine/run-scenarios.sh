@@ -15,7 +15,7 @@
 # A scenario is a folder holding:
 #   machine    the machine kind it runs on
 #   setup      (optional) shell commands laying out the machine, using the
-#              functions bin, drive and settings below
+#              functions bin, drive, settings and profile below
 #   script     the host script (farhost --script)
 #   output     the host's expected output
 #   registry   (optional) the module's settings afterwards, Name=Value sorted
@@ -35,6 +35,7 @@ SAMPLES=${RB_SAMPLES:-$here/../../shared/samples}
 [ -d "$SAMPLES" ] || { echo "run-scenarios.sh: no samples in $SAMPLES" >&2; exit 1; }
 ROOT_KEY='Software\Far\Plugins'
 SETTINGS_KEY="$ROOT_KEY\\RecycledPanel"
+PROFILE_LIST_KEY='SOFTWARE\Microsoft\Windows NT\CurrentVersion\ProfileList'
 RB_ACTUAL_DIR=${RB_ACTUAL_DIR:-}
 # Deletion times are stored in UTC and shown as stored: a zone far from UTC,
 # with half hours, shows any conversion that creeps in.
@@ -72,6 +73,18 @@ settings() {
   import_registry "$scratch/settings.reg"
 }
 
+# profile SID...: more subkeys of the machine's profile list.
+profile() {
+  {
+    printf 'REGEDIT4\r\n\r\n'
+    for sid in "$@"; do
+      printf '[HKEY_LOCAL_MACHINE\\%s\\%s]\r\n\r\n' "$PROFILE_LIST_KEY" "$sid"
+      echo "$sid" >>"$scratch/profiles"
+    done
+  } >"$scratch/profiles.reg"
+  import_registry "$scratch/profiles.reg"
+}
+
 # --- the run ----------------------------------------------------------------
 
 expected() {  # the side's own expectation if there is one
@@ -101,7 +114,9 @@ compare() {  # compare WHAT EXPECTED ACTUAL
 }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/rb-scn.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+finished=0
+trap 'rm -rf "$scratch"
+  [ "$finished" = 1 ] || echo "run-scenarios.sh: stopped early" >&2' EXIT
 side_begin
 
 failed=0 ran=0
@@ -146,5 +161,6 @@ for scn in "$@"; do
   fi
 done
 side_end
+finished=1
 echo "$side $kind: $ran scenarios, $failed failed"
 [ "$ran" -gt 0 ] && [ "$failed" = 0 ]

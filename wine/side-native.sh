@@ -11,7 +11,7 @@ machine_reset() {
   machine_ini "$kind" >"$mdir/machine.ini"
   {
     printf 'REGEDIT4\r\n\r\n'
-    key='HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion\ProfileList'
+    key="HKEY_LOCAL_MACHINE\\$PROFILE_LIST_KEY"
     printf '[%s]\r\n\r\n' "$key"
     for sid in $(machine_profiles "$kind"); do
       printf '[%s\\%s]\r\n\r\n' "$key" "$sid"

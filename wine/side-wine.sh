@@ -9,7 +9,8 @@ side_begin() {
   rm -rf "$drive_c/Far"
   mkdir -p "$drive_c/Far"
   cp "$tool"/farhost.exe "$tool"/RecycleBin.dll "$tool"/*.lng "$drive_c/Far/"
-  wineserver -p  # one server for all the runs below
+  # One server for all the runs below (one still running will do as well).
+  wineserver -p 2>/dev/null || true
 }
 
 side_end() { wineserver -k || true; }
@@ -18,6 +19,12 @@ wine_quiet() { wine "$@" >>"$scratch/wine.log" 2>&1; }
 
 machine_reset() {
   wine_quiet reg delete "HKCU\\Software\\Far" /f || true
+  if [ -f "$scratch/profiles" ]; then
+    while read -r sid; do
+      wine_quiet reg delete "HKLM\\$PROFILE_LIST_KEY\\$sid" /f || true
+    done <"$scratch/profiles"
+    rm -f "$scratch/profiles"
+  fi
   rm -rf "$drive_c/RECYCLED" "$drive_c/RECYCLER" "$drive_c/Trove.Dbg" "$drive_c/Work" \
     "$scratch/drives"
   mkdir "$drive_c/Work"
