@@ -13,3 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# GCC 12 warns about std::string concatenations inlined at -O3 with a
+# -Wrestrict false positive (overlap of 2 GiB copies) that says nothing about
+# this code.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

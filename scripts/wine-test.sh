@@ -6,17 +6,12 @@
 # Exits nonzero when the build, the DLL check or any scenario fails.
 set -eu
 cd "$(dirname "$0")/.."
-root=$(pwd)
 start=$(date +%s)
 kinds="win98 winxp"
 
-echo "-- cross build (build/mingw)"
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw
-sh wine/check-dll.sh build/mingw/RecycleBin.dll
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/rb-wine.XXXXXX")
 cleanup() {
+  wait  # for prefixes still being made
   for kind in $kinds; do
     if [ -d "$work/$kind" ]; then
       WINEPREFIX=$work/$kind wineserver -k 2>/dev/null || true
@@ -27,19 +22,27 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# What goes into each prefix's C:\Far.
-mkdir "$work/far"
-cp build/mingw/RecycleBin.dll build/mingw/*.lng "$work/far/"
-cp build/mingw/farhost.exe "$work/far/"
-
-echo "-- Wine prefixes: $kinds"
+# The prefixes are made while the cross build runs.
+echo "-- Wine prefixes: $kinds (in the background)"
 pids=""
 for kind in $kinds; do
   sh wine/prefix.sh "$work/$kind" "$kind" &
   pids="$pids $!"
 done
-for pid in $pids; do wait "$pid"; done
-echo "   ready after $(( $(date +%s) - start )) s"
+
+echo "-- cross build (build/mingw)"
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
+sh wine/check-dll.sh build/mingw/RecycleBin.dll
+
+# What goes into each prefix's C:\Far.
+mkdir "$work/far"
+cp build/mingw/RecycleBin.dll build/mingw/farhost.exe build/mingw/*.lng "$work/far/"
+
+for pid in $pids; do
+  wait "$pid" || { echo "a Wine prefix could not be made:"; cat "$work"/*.boot.log; exit 1; }
+done
+echo "-- prefixes ready after $(( $(date +%s) - start )) s"
 
 echo "-- scenarios under Wine"
 pids=""
