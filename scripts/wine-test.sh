@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
-kinds="win98 winxp"
+kinds="win98 winxp win98ru"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rb-wine.XXXXXX")
 cleanup() {

@@ -14,6 +14,7 @@
 #
 # A scenario is a folder holding:
 #   machine    the machine kind it runs on
+#   lang       (optional) the host's interface language (default English)
 #   setup      (optional) shell commands laying out the machine, using the
 #              functions bin, drive, settings and profile below
 #   script     the host script (farhost --script)
@@ -24,7 +25,10 @@
 # file panel changes to it first (cd C:\Work), since C:\ itself holds
 # different things on the two sides.
 # A file named output.wine or output.native (and so on) takes the place of
-# the shared one on that side.
+# the shared one on that side. The host must end with exit status 0.
+# A scenario can also be one of the emulated host's own (emuhost/scenarios/
+# NAME.script with NAME.expected and its "# machine:", "# lang:" and
+# "# status:" lines); those named in wine/emuhost-scenarios run by default.
 set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,14 +52,23 @@ export TZ
 
 # --- functions for the scenarios' setup files ------------------------------
 
-# bin DRIVE FOLDER INDEX_NAME SAMPLE [FOLDER_RECORD...]: a recycle folder
-# made from one of the sample indexes (see lay-bin.sh).
+# bin DRIVE FOLDER INDEX_NAME INDEX [[-]RECORD...]: a recycle folder made
+# from one of the sample indexes, or from an index file given by its path
+# (see lay-bin.sh).
 bin() {
   d=$(drive_dir "$1")
   shift
   f=$1 n=$2 s=$3
   shift 3
-  sh "$here/lay-bin.sh" "$d" "$f" "$n" "$SAMPLES/$s" "$@"
+  case $s in /*) ;; *) s=$SAMPLES/$s ;; esac
+  sh "$here/lay-bin.sh" "$d" "$f" "$n" "$s" "$@"
+}
+
+# index RECORD_SIZE CODE_PAGE: writes an index from the records on standard
+# input (see make-index.sh) and prints its path.
+index() {
+  sh "$here/make-index.sh" "$scratch/index" "$1" "$2"
+  echo "$scratch/index"
 }
 
 # drive LETTER: one more fixed drive, an empty folder.
@@ -119,29 +132,57 @@ trap 'rm -rf "$scratch"
   [ "$finished" = 1 ] || echo "run-scenarios.sh: stopped early" >&2' EXIT
 side_begin
 
+# directive NAME DEFAULT: a "# NAME: value" line of an emulated host's script.
+directive() {
+  v=$(sed -n "s/^# *$1: *\([A-Za-z0-9]*\).*/\1/p" "$scn" | head -n 1)
+  echo "${v:-$2}"
+}
+
 failed=0 ran=0
-if [ $# -eq 0 ]; then set -- "$here"/scenarios/*/; fi
+if [ $# -eq 0 ]; then
+  set -- "$here"/scenarios/*/
+  while read -r shared; do
+    set -- "$@" "$here/../emuhost/scenarios/$shared.script"
+  done <"$here/emuhost-scenarios"
+fi
 for scn in "$@"; do
   scn=${scn%/}
-  name=$(basename "$scn")
-  [ "$(cat "$scn/machine")" = "$kind" ] || continue
+  case $scn in
+    *.script)  # one of the emulated host's own scenarios
+      name=$(basename "$scn" .script)
+      folder="" script=$scn out=${scn%.script}.expected
+      skind=$(directive machine win98) lang=$(directive lang English)
+      status=$(directive status 0) ;;
+    *)
+      name=$(basename "$scn")
+      folder=$scn script=$scn/script out=$(expected "$scn/output")
+      skind=$(cat "$scn/machine") lang=English status=0
+      [ ! -f "$scn/lang" ] || lang=$(cat "$scn/lang") ;;
+  esac
+  [ "$skind" = "$kind" ] || continue
   ran=$((ran + 1))
   ok=1
   machine_reset "$name"
-  if [ -f "$scn/setup" ]; then
-    ( . "$scn/setup" ) >"$scratch/setup.log" 2>&1 || {
+  if [ -f "$folder/setup" ]; then
+    ( . "$folder/setup" ) >"$scratch/setup.log" 2>&1 || {
       echo "  setup failed:"; sed 's/^/    /' "$scratch/setup.log"; ok=0; }
   fi
   if [ "$ok" = 1 ]; then
-    run_host "$scn/script" >"$scratch/output" 2>&1 || true
+    rc=0
+    run_host "$script" --lang "$lang" >"$scratch/output" 2>"$scratch/errors" || rc=$?
     tr -d '\r' <"$scratch/output" >"$scratch/output.txt"
-    compare output "$(expected "$scn/output")" "$scratch/output.txt" || ok=0
-    exp=$(expected "$scn/registry")
+    compare output "$out" "$scratch/output.txt" || ok=0
+    if [ "$rc" != "$status" ]; then
+      echo "  exit status $rc, not $status:"; sed 's/^/    /' "$scratch/errors"; ok=0
+    fi
+  fi
+  if [ "$ok" = 1 ] && [ -n "$folder" ]; then
+    exp=$(expected "$folder/registry")
     if [ -n "$exp$RB_ACTUAL_DIR" ]; then
       read_settings | sort >"$scratch/registry"
       compare registry "$exp" "$scratch/registry" || ok=0
     fi
-    exp=$(expected "$scn/Trove.Dbg")
+    exp=$(expected "$folder/Trove.Dbg")
     if [ -n "$exp" ] || [ -f "$(drive_dir C)/Trove.Dbg" ]; then
       log=$(drive_dir C)/Trove.Dbg
       if [ -f "$log" ]; then

@@ -28,7 +28,11 @@ add_drive() {
 
 import_registry() { sed 1d "$1" >>"$mdir/registry.reg"; }
 
-run_host() { "$tool" --machine "$mdir" --script "$1"; }
+run_host() {  # run_host SCRIPT [HOST_OPTION...]
+  script=$1
+  shift
+  "$tool" --machine "$mdir" "$@" --script "$script"
+}
 
 # The settings key's values as Name=Value, from the machine's registry file.
 read_settings() {

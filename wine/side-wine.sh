@@ -4,18 +4,18 @@
 # directory, as the emulated host starts on its machine.
 
 side_begin() {
-  wine_env "$(cd "$place" && pwd)"
+  wine_env "$(cd "$place" && pwd)" "$(machine_locale "$kind")"
   drive_c=$WINEPREFIX/drive_c
   rm -rf "$drive_c/Far"
   mkdir -p "$drive_c/Far"
   cp "$tool"/farhost.exe "$tool"/RecycleBin.dll "$tool"/*.lng "$drive_c/Far/"
   # One server for all the runs below (one still running will do as well).
-  wineserver -p 2>/dev/null || true
+  w wineserver -p 2>/dev/null || true
 }
 
-side_end() { wineserver -k || true; }
+side_end() { w wineserver -k || true; }
 
-wine_quiet() { wine "$@" >>"$scratch/wine.log" 2>&1; }
+wine_quiet() { w wine "$@" >>"$scratch/wine.log" 2>&1; }
 
 machine_reset() {
   wine_quiet reg delete "HKCU\\Software\\Far" /f || true
@@ -49,13 +49,14 @@ import_registry() {
   wine_quiet reg import 'C:\Far\import.reg'
 }
 
-run_host() {
+run_host() {  # run_host SCRIPT [HOST_OPTION...]
   cp "$1" "$drive_c/Far/script.txt"
-  (cd "$drive_c" && wine 'C:\Far\farhost.exe' --script 'C:\Far\script.txt')
+  shift
+  (cd "$drive_c" && w wine 'C:\Far\farhost.exe' "$@" --script 'C:\Far\script.txt')
 }
 
 # The settings key's values as Name=Value, from reg query's listing.
 read_settings() {
-  wine reg query "HKCU\\$SETTINGS_KEY" 2>/dev/null | tr -d '\r' |
+  w wine reg query "HKCU\\$SETTINGS_KEY" 2>/dev/null | tr -d '\r' |
     sed -n 's/^    \([^ ]*\)    REG_[A-Z_]*\(.*\)$/\1=\2/p' | sed 's/=    /=/'
 }
