@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 #include "platform/emu/internal.h"
@@ -468,7 +470,21 @@ LONG RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
   if (!key) return error;
   if (FaultFires(emu::Call::RegEnumKey, PathText(root, path))) return (LONG)GetLastError();
   if (dwIndex >= key->children.size()) return ERROR_NO_MORE_ITEMS;
-  const std::string& name = key->children[dwIndex]->name;
+  // Windows NT keeps subkeys sorted by their upper-cased names and
+  // enumerates them in that order, whatever order they were created in.
+  std::vector<const std::string*> names;
+  names.reserve(key->children.size());
+  for (const auto& c : key->children) names.push_back(&c->name);
+  std::stable_sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) {
+    size_t n = std::min(a->size(), b->size());
+    for (size_t i = 0; i < n; ++i) {
+      int x = std::toupper(static_cast<unsigned char>((*a)[i]));
+      int y = std::toupper(static_cast<unsigned char>((*b)[i]));
+      if (x != y) return x < y;
+    }
+    return a->size() < b->size();
+  });
+  const std::string& name = *names[dwIndex];
   if (!lpName || name.size() + 1 > cchName) return ERROR_MORE_DATA;
   std::memcpy(lpName, name.c_str(), name.size() + 1);
   return ERROR_SUCCESS;

@@ -72,7 +72,7 @@ TEST(Registry, QueriesReportSizesAndTypes) {
   EXPECT_EQ(RegCloseKey(h), ERROR_INVALID_HANDLE);
 }
 
-TEST(Registry, SubkeysEnumerateInStoredOrderAndDeleteLikeNt) {
+TEST(Registry, SubkeysEnumerateSortedByNameAndDeleteLikeNt) {
   EmuMachine m;
   const char* list = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
   const char* sids[] = {"S-1-5-21-9-1000", "S-1-5-18", "S-1-5-21-1-500"};
@@ -97,7 +97,8 @@ TEST(Registry, SubkeysEnumerateInStoredOrderAndDeleteLikeNt) {
     RegCloseKey(h);
     return names;
   };
-  std::vector<std::string> expected(std::begin(sids), std::end(sids));
+  // Sorted by upper-cased name, not in the order of creation.
+  std::vector<std::string> expected = {"S-1-5-18", "S-1-5-21-1-500", "S-1-5-21-9-1000"};
   EXPECT_EQ(enumerate(), expected);
   ASSERT_TRUE(emu::OpenMachine(m.Dir));
   EXPECT_EQ(enumerate(), expected);
@@ -109,7 +110,7 @@ TEST(Registry, SubkeysEnumerateInStoredOrderAndDeleteLikeNt) {
   EXPECT_EQ(RegDeleteKeyA(profileList, "s-1-5-18"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteKeyA(profileList, "s-1-5-18"), ERROR_FILE_NOT_FOUND);
   RegCloseKey(profileList);
-  EXPECT_EQ(enumerate(), (std::vector<std::string>{"S-1-5-21-9-1000", "S-1-5-21-1-500"}));
+  EXPECT_EQ(enumerate(), (std::vector<std::string>{"S-1-5-21-1-500", "S-1-5-21-9-1000"}));
 }
 
 }  // namespace
