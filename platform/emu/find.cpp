@@ -172,7 +172,8 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
   }
   if (FaultFires(emu::Call::FindFirstFile, lpFileName ? lpFileName : ""))
     return INVALID_HANDLE_VALUE;
-  ResolvedPath r = Resolve(lpFileName, true);
+  static ResolvedPath r;  // reused: its storage outlives the call
+  Resolve(lpFileName, true, r);
   if (r.error) {
     SetError(r.error);
     return INVALID_HANDLE_VALUE;

@@ -66,12 +66,16 @@ struct ResolvedPath {
   struct stat st {};
   std::string HostParent() const;
   std::string WindowsForm() const;  // "C:\A\B" in UTF-8
+  void Clear();  // empty again, keeping the storage
 };
 // Maps a Windows path in the file-API code page. `wildcardsInLast` lets '*'
 // and '?' stand in the last component (the caller lists the parent).
 ResolvedPath Resolve(const char* winPath, bool wildcardsInLast = false);
+// Same into `out`, whose storage is reused (for lookups made in a row).
+void Resolve(const char* winPath, bool wildcardsInLast, ResolvedPath& out);
 // Same for a path already in UTF-8.
-ResolvedPath ResolveUtf8(const std::string& winPath, bool wildcardsInLast);
+ResolvedPath ResolveUtf8(std::string_view winPath, bool wildcardsInLast);
+void ResolveUtf8(std::string_view winPath, bool wildcardsInLast, ResolvedPath& out);
 
 // Name cache bookkeeping after the emulation's own changes.
 void NoteAdded(const std::string& hostDir, const std::string& name);

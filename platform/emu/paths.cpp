@@ -14,6 +14,14 @@
 // the cache is synchronised (within the file system's time granularity:
 // 2 s where times have whole seconds, else 50 ms) cannot prove that nothing
 // changed later in the same tick, so such a cache is rebuilt on a miss.
+//
+// Listings look up thousands of names in one folder in a row, so the folder
+// part of the last path resolved is remembered: its text as given, the
+// current directory it was relative to, and what it mapped to (on-disk
+// names, POSIX path, name cache). A path with the same folder text only has
+// its last component checked and looked up, which costs one stat() as
+// before; nothing about the folder is trusted beyond that stat, so a folder
+// changed or removed from outside falls back to the full walk.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -38,6 +46,41 @@ std::unordered_map<std::string, NameCache>& Caches() {
   return caches;
 }
 
+// Moves whenever a name cache is created or dropped: a remembered cache
+// pointer is good while the generation it was taken in lasts.
+unsigned long long cacheGeneration = 0;
+
+NameCache* CacheOf(const std::string& dir) {
+  auto& caches = Caches();
+  auto it = caches.find(dir);
+  return it == caches.end() ? nullptr : &it->second;
+}
+
+void DropCache(const std::string& dir) {
+  if (Caches().erase(dir)) ++cacheGeneration;
+}
+
+// Case-folds `in` into `out`, reusing its storage.
+void FoldInto(std::string_view in, std::string& out) {
+  for (unsigned char c : in)
+    if (c >= 0x80) {
+      out = FoldUtf8(in);
+      return;
+    }
+  out.assign(in);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch += 0x20;
+}
+
+// stat() of `dir`/`name` without building a new string each time.
+int StatIn(const std::string& dir, std::string_view name, struct stat& st) {
+  static std::string path;
+  path.assign(dir);
+  path += '/';
+  path.append(name);
+  return stat(path.c_str(), &st);
+}
+
 struct timespec Now() {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -60,7 +103,7 @@ NameCache* Build(const std::string& dir) {
   auto& caches = Caches();
   DIR* d = opendir(dir.c_str());
   if (!d) {
-    caches.erase(dir);
+    DropCache(dir);
     return nullptr;
   }
   NameCache fresh;
@@ -73,45 +116,45 @@ NameCache* Build(const std::string& dir) {
     fresh.names.emplace(FoldUtf8(e->d_name), e->d_name);
   }
   closedir(d);
-  NameCache& slot = caches[dir];
-  slot = std::move(fresh);
-  return &slot;
+  auto [it, created] = caches.try_emplace(dir);
+  if (created) ++cacheGeneration;
+  it->second = std::move(fresh);
+  return &it->second;
 }
 
 enum class Lookup { Found, Missing, NoFolder };
 
-// Finds `name` in the folder `dir` without regard to case. A cached folder
-// answers from its cache (one stat() of the entry found, or of the folder to
-// confirm a miss); an uncached one is first asked for the exact name.
-Lookup FindEntry(const std::string& dir, const std::string& name, std::string& actual,
-                 struct stat& st) {
-  auto& caches = Caches();
-  std::string folded = FoldUtf8(name);
-  auto it = caches.find(dir);
-  NameCache* cache = it == caches.end() ? nullptr : &it->second;
+// Finds `name` in the folder `dir` without regard to case; `cache` is the
+// folder's name cache or null when it has none. A cached folder answers from
+// its cache (one stat() of the entry found, or of the folder to confirm a
+// miss); an uncached one is first asked for the exact name.
+Lookup FindEntry(const std::string& dir, std::string_view name, NameCache* cache,
+                 std::string& actual, struct stat& st) {
+  static std::string folded;
+  FoldInto(name, folded);
   if (cache) {
     auto n = cache->names.find(folded);
     if (n != cache->names.end()) {
-      if (stat((dir + "/" + n->second).c_str(), &st) == 0) {
+      if (StatIn(dir, n->second, st) == 0) {
         actual = n->second;
         return Lookup::Found;
       }
     } else {
       struct stat dst;
       if (stat(dir.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) {
-        caches.erase(dir);
+        DropCache(dir);
         return Lookup::NoFolder;
       }
       if (SameTime(dst.st_mtim, cache->mtime) && Trusted(*cache)) return Lookup::Missing;
     }
-  } else if (stat((dir + "/" + name).c_str(), &st) == 0) {
+  } else if (StatIn(dir, name, st) == 0) {
     actual = name;
     return Lookup::Found;
   }
   cache = Build(dir);
   if (!cache) return Lookup::NoFolder;
   auto n = cache->names.find(folded);
-  if (n != cache->names.end() && stat((dir + "/" + n->second).c_str(), &st) == 0) {
+  if (n != cache->names.end() && StatIn(dir, n->second, st) == 0) {
     actual = n->second;
     return Lookup::Found;
   }
@@ -127,11 +170,38 @@ bool IsInvalidNameChar(char32_t c, bool allowWildcards) {
   }
 }
 
+// ERROR_SUCCESS when `part` is valid UTF-8 without characters that names
+// cannot hold, else ERROR_INVALID_NAME.
+DWORD CheckPart(std::string_view part, bool allowWildcards) {
+  bool ascii = true;
+  for (unsigned char c : part) {
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+    if (IsInvalidNameChar(c, allowWildcards)) return ERROR_INVALID_NAME;
+  }
+  if (ascii) return ERROR_SUCCESS;
+  std::u32string wide;
+  if (!FromUtf8(part, wide)) return ERROR_INVALID_NAME;
+  for (char32_t c : wide)
+    if (IsInvalidNameChar(c, allowWildcards)) return ERROR_INVALID_NAME;
+  return ERROR_SUCCESS;
+}
+
+// Windows drops trailing dots and blanks of the last component.
+std::string_view TrimLast(std::string_view part) {
+  while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
+  return part;
+}
+
+bool IsWild(std::string_view part) { return part.find_first_of("*?") != std::string_view::npos; }
+
 // Splits a normalised absolute Windows path ("C:\a\b") into drive and parts,
 // resolving "." and "..". Returns an error code or ERROR_SUCCESS.
-DWORD Normalise(const std::string& utf8, bool wildcardsInLast, char& drive,
+DWORD Normalise(std::string_view utf8, bool wildcardsInLast, char& drive,
                 std::vector<std::string>& parts) {
-  std::string path = utf8;
+  std::string path(utf8);
   for (char& c : path)
     if (c == '/') c = '\\';
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
@@ -156,40 +226,219 @@ DWORD Normalise(const std::string& utf8, bool wildcardsInLast, char& drive,
 
   parts.clear();
   size_t pos = 0;
-  std::vector<std::string> raw;
-  while (pos <= absolute.size()) {
-    size_t next = absolute.find('\\', pos);
-    if (next == std::string::npos) next = absolute.size();
-    if (next > pos) raw.push_back(absolute.substr(pos, next - pos));
+  std::vector<std::string_view> raw;
+  std::string_view all(absolute);
+  while (pos <= all.size()) {
+    size_t next = all.find('\\', pos);
+    if (next == std::string_view::npos) next = all.size();
+    if (next > pos) raw.push_back(all.substr(pos, next - pos));
     pos = next + 1;
   }
   for (size_t i = 0; i < raw.size(); ++i) {
-    std::string part = raw[i];
+    std::string_view part = raw[i];
     bool last = i + 1 == raw.size();
     if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
       continue;
     }
-    bool wild = part.find_first_of("*?") != std::string::npos;
-    if (last && !(wildcardsInLast && wild)) {
-      // Windows drops trailing dots and blanks of the last component.
-      while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    if (last && !(wildcardsInLast && IsWild(part))) {
+      part = TrimLast(part);
       if (part.empty()) continue;
     }
-    std::u32string wide;
-    if (!FromUtf8(part, wide)) return ERROR_INVALID_NAME;
-    for (char32_t c : wide)
-      if (IsInvalidNameChar(c, last && wildcardsInLast)) return ERROR_INVALID_NAME;
-    parts.push_back(std::move(part));
+    if (CheckPart(part, last && wildcardsInLast) != ERROR_SUCCESS) return ERROR_INVALID_NAME;
+    parts.emplace_back(part);
   }
   return ERROR_SUCCESS;
 }
 
-size_t LengthInCodePage(const std::string& utf8) {
+size_t LengthInCodePage(std::string_view utf8) {
   for (unsigned char c : utf8)
     if (c >= 0x80) return Utf8ToCodePage(FileApiCodePage(), utf8).size();
   return utf8.size();
+}
+
+// The folder of the last path resolved (see the top of the file).
+struct FolderMemo {
+  bool valid = false;
+  std::string prefix;          // the path's text up to its last separator
+  std::string cwd;             // the current directory it was taken against
+  UINT codePage = 0;           // the code page `parentLength` counts in
+  char drive = 0;
+  std::string driveRoot;
+  std::vector<std::string> parent;  // the folder's components, on-disk case
+  std::string hostParent;           // its POSIX path
+  size_t parentLength = 0;     // length of its Windows form as given
+  NameCache* cache = nullptr;  // its name cache, as of `generation`
+  unsigned long long generation = 0;
+};
+
+FolderMemo& Memo() {
+  static FolderMemo memo;
+  return memo;
+}
+
+bool DriveAbsolute(std::string_view s) {
+  return s.size() >= 3 && isalpha((unsigned char)s[0]) && s[1] == ':' &&
+         (s[2] == '\\' || s[2] == '/');
+}
+
+// Splits `path` after its last separator. True when the last component is
+// a plain name (no pattern, nothing to resolve, nothing refused), which the
+// folder memo may answer for; `last` is then that name as it is looked up.
+bool SplitPlain(std::string_view path, std::string_view& prefix, std::string_view& last) {
+  size_t cut = path.find_last_of("\\/");
+  prefix = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+  std::string_view raw = path.substr(prefix.size());
+  if (raw == "." || raw == ".." || IsWild(raw)) return false;
+  last = TrimLast(raw);
+  return !last.empty() && CheckPart(last, false) == ERROR_SUCCESS;
+}
+
+// Answers from the folder memo, filling every field of `r` and reusing its
+// storage; false when it cannot (`r` is then to be cleared and resolved in
+// full).
+bool ResolveRemembered(std::string_view winPath, ResolvedPath& r) {
+  FolderMemo& memo = Memo();
+  if (!memo.valid) return false;
+  std::string_view prefix, last;
+  if (!SplitPlain(winPath, prefix, last) || prefix != memo.prefix ||
+      memo.codePage != FileApiCodePage() ||
+      (!DriveAbsolute(prefix) && Machine().currentDir != memo.cwd))
+    return false;
+  if (memo.parentLength + (memo.parent.empty() ? 0 : 1) + LengthInCodePage(last) >= MAX_PATH)
+    return false;
+  if (memo.generation != cacheGeneration) {
+    memo.cache = CacheOf(memo.hostParent);
+    memo.generation = cacheGeneration;
+  }
+  r.components.assign(memo.parent.begin(), memo.parent.end());
+  r.components.emplace_back(last);
+  Lookup found = FindEntry(memo.hostParent, last, memo.cache, r.components.back(), r.st);
+  if (found == Lookup::NoFolder) {
+    memo.valid = false;
+    return false;
+  }
+  r.error = ERROR_SUCCESS;
+  r.drive = memo.drive;
+  r.driveRoot = memo.driveRoot;
+  r.requestedLast = last;
+  r.pattern.clear();
+  r.host = memo.hostParent;
+  r.host += '/';
+  r.host += r.components.back();
+  r.parentExists = true;
+  r.exists = found == Lookup::Found;
+  if (!r.exists) r.st = {};
+  return true;
+}
+
+// Keeps the folder of a path just resolved in full, when the memo may
+// answer for the next path in it. `formLength`: the code-page length of the
+// whole path's Windows form as given.
+void Remember(std::string_view winPath, const ResolvedPath& r, size_t formLength) {
+  FolderMemo& memo = Memo();
+  std::string_view prefix, last;
+  if (r.error != ERROR_SUCCESS || !r.parentExists || !r.pattern.empty() ||
+      r.components.empty() || !SplitPlain(winPath, prefix, last)) {
+    return;
+  }
+  memo.valid = true;
+  memo.prefix.assign(prefix);
+  memo.cwd = Machine().currentDir;
+  memo.codePage = FileApiCodePage();
+  memo.drive = r.drive;
+  memo.driveRoot = r.driveRoot;
+  memo.parent.assign(r.components.begin(), r.components.end() - 1);
+  memo.hostParent.assign(r.host, 0, r.host.rfind('/'));
+  memo.parentLength = formLength - (memo.parent.empty() ? 0 : 1) - LengthInCodePage(last);
+  memo.cache = CacheOf(memo.hostParent);
+  memo.generation = cacheGeneration;
+}
+
+// The full walk: normalise, then map component by component.
+void ResolveInFull(std::string_view winPath, bool wildcardsInLast, ResolvedPath& r,
+                   size_t& formLength) {
+  r.error = Normalise(winPath, wildcardsInLast, r.drive, r.components);
+  if (r.error != ERROR_SUCCESS) return;
+  if (!r.components.empty()) r.requestedLast = r.components.back();
+  if (wildcardsInLast && !r.components.empty() && IsWild(r.components.back())) {
+    r.pattern = r.components.back();
+    r.components.pop_back();
+  }
+  formLength = LengthInCodePage(r.WindowsForm());
+  if (formLength >= MAX_PATH) {
+    r.error = ERROR_FILENAME_EXCED_RANGE;
+    return;
+  }
+  r.driveRoot = DriveFolder(r.drive);
+  if (r.driveRoot.empty()) {
+    r.error = ERROR_PATH_NOT_FOUND;
+    return;
+  }
+  std::string exact = r.driveRoot;
+  for (const auto& c : r.components) (exact += '/') += c;
+
+  // A folder already cached answers for the last component.
+  if (!r.components.empty()) {
+    std::string exactParent = exact.substr(0, exact.rfind('/'));
+    if (NameCache* cache = CacheOf(exactParent)) {
+      std::string actual;
+      switch (FindEntry(exactParent, r.components.back(), cache, actual, r.st)) {
+        case Lookup::Found:
+          r.components.back() = actual;
+          r.host = exactParent + "/" + actual;
+          r.exists = r.parentExists = true;
+          return;
+        case Lookup::Missing:
+          r.host = exact;
+          r.parentExists = true;
+          return;
+        case Lookup::NoFolder:
+          break;
+      }
+    }
+  }
+
+  // The path exactly as given.
+  if (stat(exact.c_str(), &r.st) == 0) {
+    r.host = exact;
+    r.exists = r.parentExists = true;
+    return;
+  }
+  struct stat rootSt;
+  if (stat(r.driveRoot.c_str(), &rootSt) != 0 || !S_ISDIR(rootSt.st_mode)) {
+    r.error = ERROR_PATH_NOT_FOUND;
+    return;
+  }
+  if (r.components.empty()) {
+    r.host = r.driveRoot;
+    r.exists = r.parentExists = true;
+    r.st = rootSt;
+    return;
+  }
+
+  // Component by component.
+  std::string cur = r.driveRoot;
+  for (size_t i = 0; i < r.components.size(); ++i) {
+    bool last = i + 1 == r.components.size();
+    std::string actual;
+    struct stat st;
+    if (FindEntry(cur, r.components[i], CacheOf(cur), actual, st) != Lookup::Found ||
+        (!last && !S_ISDIR(st.st_mode))) {
+      r.parentExists = last;
+      for (size_t k = i; k < r.components.size(); ++k) cur += "/" + r.components[k];
+      r.host = cur;
+      return;
+    }
+    r.components[i] = actual;
+    cur += "/" + actual;
+    if (last) {
+      r.st = st;
+      r.exists = r.parentExists = true;
+    }
+  }
+  r.host = cur;
 }
 
 }  // namespace
@@ -210,107 +459,61 @@ std::string ResolvedPath::WindowsForm() const {
   return out;
 }
 
-ResolvedPath ResolveUtf8(const std::string& winPath, bool wildcardsInLast) {
+void ResolvedPath::Clear() {
+  error = ERROR_SUCCESS;
+  drive = 0;
+  driveRoot.clear();
+  requestedLast.clear();
+  pattern.clear();
+  host.clear();
+  components.clear();
+  exists = parentExists = false;
+  st = {};
+}
+
+void ResolveUtf8(std::string_view winPath, bool wildcardsInLast, ResolvedPath& r) {
+  if (ResolveRemembered(winPath, r)) return;
+  r.Clear();
+  size_t formLength = 0;
+  ResolveInFull(winPath, wildcardsInLast, r, formLength);
+  Remember(winPath, r, formLength);
+}
+
+ResolvedPath ResolveUtf8(std::string_view winPath, bool wildcardsInLast) {
   ResolvedPath r;
-  r.error = Normalise(winPath, wildcardsInLast, r.drive, r.components);
-  if (r.error != ERROR_SUCCESS) return r;
-  if (!r.components.empty()) r.requestedLast = r.components.back();
-  if (wildcardsInLast && !r.components.empty() &&
-      r.components.back().find_first_of("*?") != std::string::npos) {
-    r.pattern = r.components.back();
-    r.components.pop_back();
-  }
-  if (LengthInCodePage(r.WindowsForm()) >= MAX_PATH) {
-    r.error = ERROR_FILENAME_EXCED_RANGE;
-    return r;
-  }
-  r.driveRoot = DriveFolder(r.drive);
-  if (r.driveRoot.empty()) {
-    r.error = ERROR_PATH_NOT_FOUND;
-    return r;
-  }
-  std::string exact = r.driveRoot;
-  for (const auto& c : r.components) exact += "/" + c;
-
-  // A folder already cached answers for the last component.
-  if (!r.components.empty()) {
-    std::string exactParent = exact.substr(0, exact.rfind('/'));
-    if (Caches().count(exactParent)) {
-      std::string actual;
-      switch (FindEntry(exactParent, r.components.back(), actual, r.st)) {
-        case Lookup::Found:
-          r.components.back() = actual;
-          r.host = exactParent + "/" + actual;
-          r.exists = r.parentExists = true;
-          return r;
-        case Lookup::Missing:
-          r.host = exact;
-          r.parentExists = true;
-          return r;
-        case Lookup::NoFolder:
-          break;
-      }
-    }
-  }
-
-  // The path exactly as given.
-  if (stat(exact.c_str(), &r.st) == 0) {
-    r.host = exact;
-    r.exists = r.parentExists = true;
-    return r;
-  }
-  struct stat rootSt;
-  if (stat(r.driveRoot.c_str(), &rootSt) != 0 || !S_ISDIR(rootSt.st_mode)) {
-    r.error = ERROR_PATH_NOT_FOUND;
-    return r;
-  }
-  if (r.components.empty()) {
-    r.host = r.driveRoot;
-    r.exists = r.parentExists = true;
-    r.st = rootSt;
-    return r;
-  }
-
-  // Component by component.
-  std::string cur = r.driveRoot;
-  for (size_t i = 0; i < r.components.size(); ++i) {
-    bool last = i + 1 == r.components.size();
-    std::string actual;
-    struct stat st;
-    if (FindEntry(cur, r.components[i], actual, st) != Lookup::Found ||
-        (!last && !S_ISDIR(st.st_mode))) {
-      r.parentExists = last;
-      for (size_t k = i; k < r.components.size(); ++k) cur += "/" + r.components[k];
-      r.host = cur;
-      return r;
-    }
-    r.components[i] = actual;
-    cur += "/" + actual;
-    if (last) {
-      r.st = st;
-      r.exists = r.parentExists = true;
-    }
-  }
-  r.host = cur;
+  ResolveUtf8(winPath, wildcardsInLast, r);
   return r;
+}
+
+void Resolve(const char* winPath, bool wildcardsInLast, ResolvedPath& r) {
+  if (!winPath) {
+    r.Clear();
+    r.error = ERROR_PATH_NOT_FOUND;
+    return;
+  }
+  size_t length = strlen(winPath);
+  if (length >= MAX_PATH) {
+    r.Clear();
+    r.error = ERROR_FILENAME_EXCED_RANGE;
+    return;
+  }
+  std::string_view text(winPath, length);
+  bool ascii = true;
+  for (unsigned char c : text) ascii = ascii && c < 0x80;
+  if (ascii) return ResolveUtf8(text, wildcardsInLast, r);  // the same in UTF-8
+  std::string utf8;
+  if (!CodePageToUtf8(FileApiCodePage(), text, utf8)) {
+    r.Clear();
+    r.error = ERROR_INVALID_NAME;
+    return;
+  }
+  ResolveUtf8(utf8, wildcardsInLast, r);
 }
 
 ResolvedPath Resolve(const char* winPath, bool wildcardsInLast) {
   ResolvedPath r;
-  if (!winPath) {
-    r.error = ERROR_PATH_NOT_FOUND;
-    return r;
-  }
-  if (strlen(winPath) >= MAX_PATH) {
-    r.error = ERROR_FILENAME_EXCED_RANGE;
-    return r;
-  }
-  std::string utf8;
-  if (!CodePageToUtf8(FileApiCodePage(), winPath, utf8)) {
-    r.error = ERROR_INVALID_NAME;
-    return r;
-  }
-  return ResolveUtf8(utf8, wildcardsInLast);
+  Resolve(winPath, wildcardsInLast, r);
+  return r;
 }
 
 void NoteAdded(const std::string& hostDir, const std::string& name) {
@@ -341,9 +544,15 @@ void ForgetTree(const std::string& hostDir) {
     else
       ++it;
   }
+  ++cacheGeneration;
+  Memo().valid = false;
 }
 
-void ForgetAllNameCaches() { Caches().clear(); }
+void ForgetAllNameCaches() {
+  Caches().clear();
+  ++cacheGeneration;
+  Memo().valid = false;  // drive folders may have changed too
+}
 void ResetFileState() { ForgetAllNameCaches(); }
 
 }  // namespace emu::detail
