@@ -2,14 +2,35 @@
 // and conversions to and from UTF-16.
 #include <cstring>
 
+#include "platform/emu/best_fit_tables.h"
 #include "platform/emu/internal.h"
 
 using namespace emu::detail;
 
 namespace {
 
-// Converts between two code pages through code points; '?' for what the
-// target cannot hold.
+constexpr DWORD kNoBestFitChars = 0x400;  // WC_NO_BEST_FIT_CHARS
+
+// Gives each character that the page `cp` cannot hold its best-fit stand-in
+// where the page has one (see best_fit_tables.h); the others are left for
+// Encode to replace with the default character.
+void ApplyBestFit(UINT cp, std::u32string& wide) {
+  cp = ResolveCodePage(cp);
+  std::string probe;
+  std::u32string standIn;
+  for (char32_t& c : wide) {
+    unsigned char byte;
+    if (c < 0x80 || !BestFitByte(cp, c, byte)) continue;
+    bool lacks = false;
+    Encode(cp, std::u32string_view(&c, 1), probe, '?', &lacks);
+    if (lacks && Decode(cp, std::string_view((const char*)&byte, 1), standIn) &&
+        standIn.size() == 1)
+      c = standIn[0];
+  }
+}
+
+// Converts between two code pages through code points; a best-fit stand-in
+// or '?' for what the target cannot hold.
 bool Recode(UINT from, UINT to, LPCSTR src, LPSTR dst) {
   if (!src || !dst) {
     SetError(ERROR_INVALID_PARAMETER);
@@ -23,6 +44,7 @@ bool Recode(UINT from, UINT to, LPCSTR src, LPSTR dst) {
     for (const unsigned char* p = (const unsigned char*)src; *p; ++p)
       wide.push_back(*p < 0x80 ? *p : U'?');
   }
+  ApplyBestFit(to, wide);
   Encode(to, wide, out, '?', nullptr);
   std::memmove(dst, out.c_str(), out.size() + 1);
   return true;
@@ -122,6 +144,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
     }
     wide.push_back(c);
   }
+  if (!(dwFlags & kNoBestFitChars)) ApplyBestFit(cp, wide);
   bool used = false;
   std::string out;
   Encode(cp, wide, out, lpDefaultChar ? *lpDefaultChar : '?', &used);
