@@ -26,8 +26,11 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/emu/internal.h"
@@ -35,8 +38,137 @@
 namespace emu::detail {
 namespace {
 
+// True when the on-disk `name` folds to `folded`.
+bool FoldsTo(std::string_view name, std::string_view folded) {
+  if (name.size() == folded.size()) {
+    size_t i = 0;
+    for (; i < name.size(); ++i) {
+      unsigned char c = (unsigned char)name[i];
+      if (c >= 0x80) break;
+      if ((c >= 'A' && c <= 'Z' ? c + 0x20 : c) != (unsigned char)folded[i]) return false;
+    }
+    if (i == name.size()) return true;
+  }
+  for (unsigned char c : name)
+    if (c >= 0x80) return FoldUtf8(name) == folded;
+  return false;
+}
+
+// The names of one folder by their case-folded form: an open-addressing
+// table whose slots hold short names themselves. A listing looks up the
+// names of a folder of 100,000 entries in no useful order; once the table no
+// longer fits the processor's caches, each place in memory a lookup touches
+// costs about as much as the rest of it, and here that is one slot (a
+// node-based map touches three or four places).
+class NameTable {
+ public:
+  // The on-disk name that folds to `folded`; empty when there is none.
+  std::string_view Find(std::string_view folded) const {
+    const Slot* s = Lookup(folded, Hash(folded));
+    return s ? Text(*s) : std::string_view();
+  }
+  // Adds `name` under `folded`; an entry already there is replaced only when
+  // `replace` is set.
+  void Put(std::string_view folded, std::string_view name, bool replace) {
+    const size_t hash = Hash(folded);
+    if (Slot* s = const_cast<Slot*>(Lookup(folded, hash))) {
+      if (replace) SetText(*s, name);
+      return;
+    }
+    if ((used_ + removed_ + 1) * 2 > slots_.size()) Rehash();
+    Slot& s = FreeSlot(hash);
+    s.state = kUsed;
+    s.tag = Tag(hash);
+    SetText(s, name);
+    ++used_;
+  }
+  // Removes `name` (exactly as on disk) when it is the entry of `folded`.
+  void Remove(std::string_view folded, std::string_view name) {
+    Slot* s = const_cast<Slot*>(Lookup(folded, Hash(folded)));
+    if (!s || Text(*s) != name) return;
+    s->state = kRemoved;  // keeps the probe sequences of later names intact
+    --used_;
+    ++removed_;
+  }
+
+ private:
+  static constexpr size_t kInline = 22;
+  enum : uint8_t { kFree, kUsed, kRemoved };
+  struct Slot {
+    uint32_t tag = 0;    // high bits of the folded name's hash
+    uint32_t index = 0;  // a long name: its place in longNames_
+    uint8_t state = kFree;
+    uint8_t length = 0;  // a short name: its length; else 255
+    char text[kInline] = {};
+  };
+  static_assert(sizeof(Slot) == 32);
+
+  static size_t Hash(std::string_view folded) { return std::hash<std::string_view>()(folded); }
+  static uint32_t Tag(size_t hash) { return (uint32_t)((uint64_t)hash >> 32); }
+  std::string_view Text(const Slot& s) const {
+    if (s.length == 255) return longNames_[s.index];
+    return std::string_view(s.text, s.length);
+  }
+  void SetText(Slot& s, std::string_view name) {
+    if (name.size() <= kInline) {
+      std::memcpy(s.text, name.data(), name.size());
+      s.length = (uint8_t)name.size();
+    } else if (s.length == 255) {
+      longNames_[s.index].assign(name);
+    } else {
+      s.index = (uint32_t)longNames_.size();
+      s.length = 255;
+      longNames_.emplace_back(name);
+    }
+  }
+  const Slot* Lookup(std::string_view folded, size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const uint32_t tag = Tag(hash);
+    const size_t mask = slots_.size() - 1;
+    for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
+      const Slot& s = slots_[pos];
+      if (s.state == kFree) return nullptr;
+      if (s.state == kUsed && s.tag == tag && FoldsTo(Text(s), folded)) return &s;
+    }
+  }
+  Slot& FreeSlot(size_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t pos = hash & mask;
+    while (slots_[pos].state == kUsed) pos = (pos + 1) & mask;
+    if (slots_[pos].state == kRemoved) --removed_;
+    Slot& s = slots_[pos];
+    s = Slot();
+    return s;
+  }
+  // Rebuilds the table for its live names and one more, at most half full.
+  void Rehash() {
+    size_t size = 16;
+    while (size < (used_ + 1) * 2) size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    std::vector<std::string> oldLong;
+    oldLong.swap(longNames_);
+    used_ = removed_ = 0;
+    for (const Slot& o : old) {
+      if (o.state != kUsed) continue;
+      std::string_view name =
+          o.length == 255 ? std::string_view(oldLong[o.index]) : std::string_view(o.text, o.length);
+      const size_t hash = Hash(FoldUtf8(name));
+      Slot& s = FreeSlot(hash);
+      s.state = kUsed;
+      s.tag = Tag(hash);
+      SetText(s, name);
+      ++used_;
+    }
+  }
+
+  std::vector<Slot> slots_;              // a power of two of them
+  std::vector<std::string> longNames_;   // names too long for a slot
+  size_t used_ = 0, removed_ = 0;
+};
+
 struct NameCache {
-  std::unordered_map<std::string, std::string> names;  // folded -> on disk
+  NameTable names;
   struct timespec mtime {};
   struct timespec syncedAt {};
 };
@@ -113,7 +245,7 @@ NameCache* Build(const std::string& dir) {
   while (struct dirent* e = readdir(d)) {
     if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
       continue;
-    fresh.names.emplace(FoldUtf8(e->d_name), e->d_name);
+    fresh.names.Put(FoldUtf8(e->d_name), e->d_name, false);
   }
   closedir(d);
   auto [it, created] = caches.try_emplace(dir);
@@ -133,10 +265,9 @@ Lookup FindEntry(const std::string& dir, std::string_view name, NameCache* cache
   static std::string folded;
   FoldInto(name, folded);
   if (cache) {
-    auto n = cache->names.find(folded);
-    if (n != cache->names.end()) {
-      if (StatIn(dir, n->second, st) == 0) {
-        actual = n->second;
+    if (std::string_view n = cache->names.Find(folded); !n.empty()) {
+      if (StatIn(dir, n, st) == 0) {
+        actual = n;
         return Lookup::Found;
       }
     } else {
@@ -153,9 +284,9 @@ Lookup FindEntry(const std::string& dir, std::string_view name, NameCache* cache
   }
   cache = Build(dir);
   if (!cache) return Lookup::NoFolder;
-  auto n = cache->names.find(folded);
-  if (n != cache->names.end() && StatIn(dir, n->second, st) == 0) {
-    actual = n->second;
+  std::string_view n = cache->names.Find(folded);
+  if (!n.empty() && StatIn(dir, n, st) == 0) {
+    actual = n;
     return Lookup::Found;
   }
   return Lookup::Missing;
@@ -519,7 +650,7 @@ ResolvedPath Resolve(const char* winPath, bool wildcardsInLast) {
 void NoteAdded(const std::string& hostDir, const std::string& name) {
   auto it = Caches().find(hostDir);
   if (it == Caches().end()) return;
-  it->second.names[FoldUtf8(name)] = name;
+  it->second.names.Put(FoldUtf8(name), name, true);
   struct stat st;
   if (stat(hostDir.c_str(), &st) == 0) it->second.mtime = st.st_mtim;
   it->second.syncedAt = Now();
@@ -528,8 +659,7 @@ void NoteAdded(const std::string& hostDir, const std::string& name) {
 void NoteRemoved(const std::string& hostDir, const std::string& name) {
   auto it = Caches().find(hostDir);
   if (it == Caches().end()) return;
-  auto n = it->second.names.find(FoldUtf8(name));
-  if (n != it->second.names.end() && n->second == name) it->second.names.erase(n);
+  it->second.names.Remove(FoldUtf8(name), name);
   struct stat st;
   if (stat(hostDir.c_str(), &st) == 0) it->second.mtime = st.st_mtim;
   it->second.syncedAt = Now();
