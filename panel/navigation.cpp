@@ -80,14 +80,11 @@ int Enter(RecycledPanel& panel, const char* dir) {
   if (strnlen(dir, kPathTextSize) >= kPathTextSize) return FALSE;
   // An item that cannot be made current (a file, or gone meanwhile) is not
   // entered: the panel could not list it.
-  // RealDir is kept as the system reports the current directory (which may
-  // differ from RealPath in letter case or form), so that every later
-  // comparison with GetCurrentDirectoryA compares like with like.
-  char realDir[kPathTextSize];
-  if (!SetCurrentDirectoryA(entry->RealPath) || !CurrentDirectory(realDir)) {
+  if (!SetCurrentDirectoryA(entry->RealPath)) {
     if (Nav.RealDir[0] != '\0') SetCurrentDirectoryA(Nav.RealDir);
     return FALSE;
   }
+  const char* realDir = entry->RealPath;
   if (Nav.RealDir[0] == '\0') {
     SetText(Nav.TopRealDir, realDir);
     SetText(Nav.TopShownDir, dir);

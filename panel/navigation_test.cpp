@@ -47,8 +47,8 @@ TEST_F(NavigationTest, WalksIntoADeletedFolderAndBackOut) {
   EXPECT_EQ(module.Names(), (Names{"C:\\Temp\\Old", "C:\\Temp\\Old", "C:\\f.txt"}));
 
   ASSERT_EQ(SetDirectory(module.Panel, "C:\\Temp\\Old", 0), TRUE);
-  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\Dc5");
-  EXPECT_STREQ(Nav.TopRealDir, "C:\\RECYCLED\\Dc5");
+  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\dc5");
+  EXPECT_STREQ(Nav.TopRealDir, "C:\\RECYCLED\\dc5");
   EXPECT_STREQ(Nav.ShownDir, "C:\\Temp\\Old");
   EXPECT_STREQ(Nav.TopShownDir, "C:\\Temp\\Old");
   EXPECT_EQ(Nav.TopDeleteTime.dwLowDateTime, 100u);
@@ -56,15 +56,15 @@ TEST_F(NavigationTest, WalksIntoADeletedFolderAndBackOut) {
   EXPECT_EQ(Sorted(), (Names{"C:\\Temp\\Old\\a.txt", "C:\\Temp\\Old\\sub"}));
 
   ASSERT_EQ(SetDirectory(module.Panel, "C:\\Temp\\Old\\sub", 0), TRUE);
-  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\Dc5\\sub");
+  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\dc5\\sub");
   EXPECT_STREQ(Nav.ShownDir, "C:\\Temp\\Old\\sub");
-  EXPECT_STREQ(Nav.TopRealDir, "C:\\RECYCLED\\Dc5");
+  EXPECT_STREQ(Nav.TopRealDir, "C:\\RECYCLED\\dc5");
   EXPECT_STREQ(Nav.TopShownDir, "C:\\Temp\\Old");
   EXPECT_EQ(Title(), " <16> >C:\\Temp\\Old\\sub|C:\\Temp\\Old\\sub");
   EXPECT_EQ(module.Names(), (Names{"C:\\Temp\\Old\\sub\\b.txt"}));
 
   ASSERT_EQ(SetDirectory(module.Panel, "..", 0), TRUE);
-  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\Dc5");
+  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\dc5");
   EXPECT_STREQ(Nav.ShownDir, "C:\\Temp\\Old");
   EXPECT_EQ(Sorted(), (Names{"C:\\Temp\\Old\\a.txt", "C:\\Temp\\Old\\sub"}));
 
@@ -90,7 +90,7 @@ TEST_F(NavigationTest, RefusesWhatItCannotEnter) {
 
   ASSERT_EQ(SetDirectory(module.Panel, "C:\\Temp\\Old", 0), TRUE);
   EXPECT_EQ(SetDirectory(module.Panel, "\\", 0), FALSE);
-  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\Dc5");
+  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\dc5");
 }
 
 TEST_F(NavigationTest, FallsBackToTheRootWhenTheShownFolderIsGone) {
@@ -111,14 +111,14 @@ TEST_F(NavigationTest, RefusesToGoUpWhenTheShownPathWouldNotFit) {
   ASSERT_EQ(SetDirectory(module.Panel, "C:\\Temp\\Old", 0), TRUE);
   ASSERT_EQ(SetDirectory(module.Panel, "C:\\Temp\\Old\\sub", 0), TRUE);
   machine.Folder('C', "RECYCLED/Dc5/sub/deeper");
-  std::strcpy(Nav.RealDir, "C:\\RECYCLED\\Dc5\\sub\\deeper");
+  std::strcpy(Nav.RealDir, "C:\\RECYCLED\\dc5\\sub\\deeper");
   const std::string top = "C:\\" + std::string(2042, 't');  // + "\sub": 2049
   std::strcpy(Nav.TopShownDir, top.c_str());
   std::strcpy(Nav.ShownDir, (top + "\\sub\\deeper").substr(0, 2047).c_str());
   const std::string shownBefore = Nav.ShownDir;
 
   EXPECT_EQ(SetDirectory(module.Panel, "..", 0), FALSE);
-  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\Dc5\\sub\\deeper");
+  EXPECT_STREQ(Nav.RealDir, "C:\\RECYCLED\\dc5\\sub\\deeper");
   EXPECT_EQ(std::string(Nav.ShownDir), shownBefore);
   EmptyNavigation();
 }

@@ -243,7 +243,9 @@ BOOL SetCurrentDirectoryA(LPCSTR lpPathName) {
   if (r.error) return Fail(r.error);
   if (!r.exists) return Fail(MissingError(r));
   if (!S_ISDIR(r.st.st_mode)) return Fail(ERROR_DIRECTORY);
-  std::string form = r.WindowsForm();
+  // Windows keeps the text as given (made absolute), not the names on disk.
+  std::string form = GivenForm(lpPathName);
+  if (form.empty()) return Fail(ERROR_PATH_NOT_FOUND);
   // Windows keeps room for a trailing backslash and the NUL.
   if (Utf8ToCodePage(FileApiCodePage(), form).size() + 2 > MAX_PATH)
     return Fail(ERROR_FILENAME_EXCED_RANGE);

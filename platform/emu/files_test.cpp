@@ -14,15 +14,30 @@ std::string CurrentDir() {
   return std::string(buf, n);
 }
 
-TEST(CurrentDirectory, KeepsTheWindowsFormWithOnDiskCase) {
+TEST(CurrentDirectory, KeepsTheTextAsGivenMadeAbsolute) {
   EmuMachine m;
-  m.Folder('C', "RECYCLED/Dc5");
+  m.Folder('C', "RECYCLED/Dc5/Sub");
   m.File('C', "RECYCLED/INFO2");
   EXPECT_EQ(CurrentDir(), "C:\\");
-  ASSERT_TRUE(SetCurrentDirectoryA("c:\\recycled\\DC5\\"));
-  EXPECT_EQ(CurrentDir(), "C:\\RECYCLED\\Dc5");
-  ASSERT_TRUE(SetCurrentDirectoryA(".."));
-  EXPECT_EQ(CurrentDir(), "C:\\RECYCLED");
+  // The letter case as given, not as on disk; separators, "." and "..",
+  // trailing backslashes and relative forms normalised.
+  struct {
+    const char* set;
+    const char* get;
+  } cases[] = {
+      {"C:\\RECYCLED\\dc5", "C:\\RECYCLED\\dc5"},
+      {"c:\\recycled\\DC5\\", "C:\\recycled\\DC5"},
+      {"c:/Recycled/./x/../dc5/", "C:\\Recycled\\dc5"},
+      {"SUB", "C:\\Recycled\\dc5\\SUB"},
+      {"..\\..", "C:\\Recycled"},
+      {"\\recycled\\Dc5", "C:\\recycled\\Dc5"},
+      {"C:\\", "C:\\"},
+      {"C:\\RECYCLED", "C:\\RECYCLED"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(SetCurrentDirectoryA(c.set)) << c.set;
+    EXPECT_EQ(CurrentDir(), c.get) << c.set;
+  }
 
   // Failures keep the current directory.
   EXPECT_FALSE(SetCurrentDirectoryA("C:\\RECYCLED\\nothing"));
@@ -47,6 +62,7 @@ TEST(CurrentDirectory, KeepsTheWindowsFormWithOnDiskCase) {
   EXPECT_FALSE(RemoveDirectoryA("C:\\RECYCLED\\Dc5"));
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
   ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+  EXPECT_TRUE(RemoveDirectoryA("C:\\RECYCLED\\dc5\\sub"));
   EXPECT_TRUE(RemoveDirectoryA("C:\\RECYCLED\\Dc5"));
 }
 

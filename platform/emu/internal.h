@@ -17,7 +17,8 @@ struct State {
   bool open = false;         // a machine folder was opened
   std::string dir;           // the machine folder
   MachineSpec spec;          // its description (drives empty: no drives)
-  std::string currentDir;    // Windows form in UTF-8, e.g. "C:\RECYCLED\Dc5"
+  std::string currentDir;    // Windows form in UTF-8 in the case it was
+                             // given, e.g. "C:\RECYCLED\dc5"
   bool fileApisAnsi = true;  // file calls take ANSI (true) or OEM text
 };
 
@@ -76,6 +77,10 @@ void Resolve(const char* winPath, bool wildcardsInLast, ResolvedPath& out);
 // Same for a path already in UTF-8.
 ResolvedPath ResolveUtf8(std::string_view winPath, bool wildcardsInLast);
 void ResolveUtf8(std::string_view winPath, bool wildcardsInLast, ResolvedPath& out);
+// A path in the file-API code page as the caller wrote it, made absolute and
+// normalised ("." and ".." resolved, backslashes, no trailing backslash but
+// for a root): "C:\a\b" in UTF-8, letter case untouched. Empty when refused.
+std::string GivenForm(const char* winPath);
 
 // Name cache bookkeeping after the emulation's own changes.
 void NoteAdded(const std::string& hostDir, const std::string& name);

@@ -647,6 +647,21 @@ ResolvedPath Resolve(const char* winPath, bool wildcardsInLast) {
   return r;
 }
 
+std::string GivenForm(const char* winPath) {
+  std::string utf8;
+  if (!winPath || !CodePageToUtf8(FileApiCodePage(), winPath, utf8)) return "";
+  char drive = 0;
+  std::vector<std::string> parts;
+  if (Normalise(utf8, false, drive, parts) != ERROR_SUCCESS) return "";
+  std::string form(1, drive);
+  form += ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) form += '\\';
+    form += parts[i];
+  }
+  return form;
+}
+
 void NoteAdded(const std::string& hostDir, const std::string& name) {
   auto it = Caches().find(hostDir);
   if (it == Caches().end()) return;
