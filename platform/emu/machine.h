@@ -97,7 +97,9 @@ std::string Utf8ToOem(const std::string& s);
 // matched without regard to ASCII case against the text the call was given:
 // the path for file calls (for CopyFile/MoveFile: source, '\n', target), the
 // full key path ("HKEY_CURRENT_USER\Software\...\<subkey or value name>")
-// for registry calls, the library name for LoadLibrary/GetFileVersionInfo.
+// for registry calls, the library name for LoadLibrary/GetFileVersionInfo,
+// the first item of the list for ShellOperation (SHFileOperationA, which
+// then deletes nothing and returns the fault's error).
 // StreamRead/StreamWrite count every read or write that reaches the file (a
 // stream opened while such a fault is pending is unbuffered, so that is every
 // fread/fwrite); the failing calls share a budget of `shortBytes` bytes (-1:

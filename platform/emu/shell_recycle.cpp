@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/emu/internal.h"
 #include "platform/emu/shell.h"
 
 namespace emu::shell {
@@ -184,6 +185,8 @@ int DeleteOne(const char* item, FILEOP_FLAGS flags, const BinFormat& format) {
 extern "C" int SHFileOperationA(LPSHFILEOPSTRUCTA op) {
   using namespace emu::shell;
   if (!op || !op->pFrom) return ERROR_INVALID_PARAMETER;
+  if (emu::detail::FaultFires(emu::Call::ShellOperation, op->pFrom))
+    return GetLastError() ? (int)GetLastError() : ERROR_GEN_FAILURE;  // nothing deleted
   if (op->wFunc != FO_DELETE) return ERROR_INVALID_PARAMETER;
   AnsiFileApis ansi;
   const BinFormat format = FormatOf(emu::Machine());

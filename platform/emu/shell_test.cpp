@@ -231,6 +231,18 @@ TEST(ShellRecycle, AMissingPathFailsAndLeavesNoTrace) {
   EXPECT_FALSE(m.Exists('C', "RECYCLED"));
 }
 
+TEST(ShellRecycle, AnInjectedFaultFailsTheOperationAndDeletesNothing) {
+  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  m.File('C', "Docs/a.txt", 10);
+  m.File('C', "Docs/b.txt", 10);
+  emu::InjectFault({emu::Call::ShellOperation, "docs\\A.TXT", 0, 1, ERROR_ACCESS_DENIED});
+  EXPECT_EQ(0, Recycle("C:\\Docs\\b.txt"));  // does not match
+  EXPECT_EQ(ERROR_ACCESS_DENIED, Recycle("C:\\Docs\\a.txt"));
+  EXPECT_TRUE(m.Exists('C', "Docs/a.txt"));
+  EXPECT_EQ(0, Recycle("C:\\Docs\\a.txt"));  // used up
+  EXPECT_FALSE(m.Exists('C', "Docs/a.txt"));
+}
+
 TEST(ShellRecycle, OemFileApisDoNotChangeWhatTheShellReads) {
   ShellMachine m(SpecOf(1, "4.72.3110.1"));
   m.File('C', "Daten/\xC3\x9C" "bersicht.xls", 10);
