@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
 
 #include "platform/emu/internal.h"
 
@@ -34,9 +33,29 @@ struct FindState {
   struct stat singleStat {};
 };
 
-std::unordered_set<FindState*>& Handles() {
-  static std::unordered_set<FindState*> handles;
+// The open searches. Few are open at a time, so a list is quickest.
+std::vector<FindState*>& Handles() {
+  static std::vector<FindState*> handles;
   return handles;
+}
+
+bool IsOpen(FindState* s) {
+  const auto& handles = Handles();
+  return std::find(handles.begin(), handles.end(), s) != handles.end();
+}
+
+// A closed search's state, kept with its storage for the next search.
+FindState* spare = nullptr;
+
+std::unique_ptr<FindState> NewState() {
+  if (!spare) return std::make_unique<FindState>();
+  std::unique_ptr<FindState> s(spare);
+  spare = nullptr;
+  s->folder.clear();
+  s->names.clear();
+  s->next = 0;
+  s->single = false;
+  return s;
 }
 
 bool Glob(std::u32string_view p, std::u32string_view n) {
@@ -86,50 +105,74 @@ bool ShortChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("!#$%&'()-@^_`{}~", c);
 }
 
-bool IsUpper83(const std::string& name) {
+bool IsUpper83(std::string_view name) {
   size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;
-  for (char c : base + ext)
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  for (char c : base)
+    if (!ShortChar(c)) return false;
+  for (char c : ext)
     if (!ShortChar(c)) return false;
   return true;
 }
 
-std::string ShortPart(const std::string& s, size_t keep) {
-  std::string out;
+// Up to `keep` usable characters of `s`, upper case, into `out`; their count.
+size_t ShortPart(std::string_view s, size_t keep, char* out) {
+  size_t n = 0;
   for (unsigned char c : s) {
-    if (out.size() == keep) break;
+    if (n == keep) break;
     if (c >= 0x80 || c == ' ' || c == '.') continue;
     char u = (char)std::toupper(c);
-    out.push_back(ShortChar(u) ? u : '_');
+    out[n++] = ShortChar(u) ? u : '_';
   }
-  return out;
+  return n;
 }
 
-std::string ShortName(const std::string& name) {
-  if (name == "." || name == "..") return "";
-  if (IsUpper83(name)) return "";
-  std::string upper = name;
-  for (char& c : upper) c = (char)std::toupper((unsigned char)c);
-  if (IsUpper83(upper)) return upper;
+// The short name of `name` into `out` (14 bytes, NUL-terminated).
+void ShortName(std::string_view name, char* out) {
+  out[0] = '\0';
+  if (name == "." || name == ".." || IsUpper83(name)) return;
+  if (name.size() <= 12) {  // longer names are never 8.3, whatever their case
+    char upper[13];
+    for (size_t i = 0; i < name.size(); ++i) upper[i] = (char)std::toupper((unsigned char)name[i]);
+    if (IsUpper83(std::string_view(upper, name.size()))) {
+      std::memcpy(out, upper, name.size());
+      out[name.size()] = '\0';
+      return;
+    }
+  }
   size_t dot = name.rfind('.');
-  std::string base = ShortPart(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot), 6);
-  std::string ext = dot == std::string::npos || dot == 0 ? "" : ShortPart(name.substr(dot + 1), 3);
-  if (base.empty()) {
+  bool split = dot != std::string_view::npos && dot != 0;
+  size_t n = ShortPart(split ? name.substr(0, dot) : name, 6, out);
+  if (n == 0) {
     unsigned hash = 0;
     for (unsigned char c : name) hash = hash * 31 + c;
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%04X", hash & 0xFFFF);
-    base = hex;
+    std::snprintf(out, 8, "%04X", hash & 0xFFFF);
+    n = 4;
   }
-  return base + "~1" + (ext.empty() ? "" : "." + ext);
+  out[n++] = '~';
+  out[n++] = '1';
+  if (split) {
+    char ext[3];
+    size_t e = ShortPart(name.substr(dot + 1), 3, ext);
+    if (e) {
+      out[n++] = '.';
+      std::memcpy(out + n, ext, e);
+      n += e;
+    }
+  }
+  out[n] = '\0';
 }
 
 // Fills the entry; false when its name does not fit the record.
 bool Fill(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& data) {
-  std::string text = Utf8ToCodePage(FileApiCodePage(), name);
+  bool ascii = true;
+  for (unsigned char c : name) ascii = ascii && c < 0x80;
+  std::string converted;
+  std::string_view text = name;  // ASCII is the same in every code page
+  if (!ascii) text = converted = Utf8ToCodePage(FileApiCodePage(), name);
   if (text.size() >= sizeof data.cFileName) return false;
   std::memset(&data, 0, sizeof data);
   data.dwFileAttributes = AttributesFromStat(st);
@@ -140,9 +183,10 @@ bool Fill(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& data
     data.nFileSizeHigh = (DWORD)((uint64_t)st.st_size >> 32);
     data.nFileSizeLow = (DWORD)st.st_size;
   }
-  std::memcpy(data.cFileName, text.c_str(), text.size() + 1);
-  std::string alt = ShortName(name);
-  std::memcpy(data.cAlternateFileName, alt.c_str(), alt.size() + 1);
+  std::memcpy(data.cFileName, text.data(), text.size());
+  data.cFileName[text.size()] = '\0';
+  static_assert(sizeof data.cAlternateFileName >= 14);
+  ShortName(name, data.cAlternateFileName);
   return true;
 }
 
@@ -178,7 +222,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     SetError(r.error);
     return INVALID_HANDLE_VALUE;
   }
-  auto state = std::make_unique<FindState>();
+  std::unique_ptr<FindState> state = NewState();
   if (r.pattern.empty()) {
     if (r.components.empty() || !r.exists) {
       SetError(r.components.empty() || r.parentExists ? ERROR_FILE_NOT_FOUND
@@ -187,7 +231,6 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     }
     state->single = true;
     state->singleStat = r.st;
-    state->folder = r.HostParent();
     state->names.push_back(r.components.back());
   } else {
     if (!r.exists || !S_ISDIR(r.st.st_mode)) {
@@ -224,13 +267,13 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     return INVALID_HANDLE_VALUE;
   }
   FindState* raw = state.release();
-  Handles().insert(raw);
+  Handles().push_back(raw);
   return raw;
 }
 
 BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
   auto* s = static_cast<FindState*>(hFindFile);
-  if (!Handles().count(s) || !lpFindFileData) {
+  if (!IsOpen(s) || !lpFindFileData) {
     SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -243,11 +286,16 @@ BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
 
 BOOL FindClose(HANDLE hFindFile) {
   auto* s = static_cast<FindState*>(hFindFile);
-  if (!Handles().erase(s)) {
+  auto& handles = Handles();
+  auto it = std::find(handles.begin(), handles.end(), s);
+  if (it == handles.end()) {
     SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  delete s;
+  *it = handles.back();
+  handles.pop_back();
+  if (spare) delete spare;
+  spare = s;
   return TRUE;
 }
 

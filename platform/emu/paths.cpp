@@ -418,11 +418,13 @@ bool DriveAbsolute(std::string_view s) {
 // a plain name (no pattern, nothing to resolve, nothing refused), which the
 // folder memo may answer for; `last` is then that name as it is looked up.
 bool SplitPlain(std::string_view path, std::string_view& prefix, std::string_view& last) {
-  size_t cut = path.find_last_of("\\/");
-  prefix = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
-  std::string_view raw = path.substr(prefix.size());
-  if (raw == "." || raw == ".." || IsWild(raw)) return false;
+  size_t cut = path.size();
+  while (cut > 0 && path[cut - 1] != '\\' && path[cut - 1] != '/') --cut;
+  prefix = path.substr(0, cut);
+  std::string_view raw = path.substr(cut);
+  if (raw == "." || raw == "..") return false;
   last = TrimLast(raw);
+  // CheckPart refuses '*' and '?' here: patterns take the full walk.
   return !last.empty() && CheckPart(last, false) == ERROR_SUCCESS;
 }
 
