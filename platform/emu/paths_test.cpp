@@ -38,6 +38,40 @@ TEST(Paths, RelativePathsFollowTheCurrentDirectory) {
   EXPECT_TRUE(Exists("C:Sub\\a.txt"));
 }
 
+// Lookups in a row in one folder reuse what the previous one found; the same
+// text must still follow the current directory and the folder's changes.
+TEST(Paths, LookupsInARowFollowTheCurrentDirectoryAndChanges) {
+  EmuMachine m;
+  m.File('C', "One/Name.txt", "1");
+  m.File('C', "Two/NAME.TXT", "2");
+  m.File('C', "Two/Other.txt", "o");
+  // Changes that leave the last lookup's folder text alone ("" before a name).
+  const struct {
+    const char* dir;
+    const char* file;
+  } cases[] = {{"C:\\one\\", "One/Name.txt"},
+               {"C:\\TWO\\", "Two/NAME.TXT"},
+               {"C:\\One\\", "One/Name.txt"},
+               {"C:\\two\\.", "Two/NAME.TXT"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetCurrentDirectoryA(c.dir));
+    EXPECT_EQ(emu::HostPath("name.txt"), m.Host('C', c.file)) << c.dir;
+    EXPECT_EQ(emu::HostPath("NAME.txt"), m.Host('C', c.file)) << c.dir;
+  }
+  // Removed, then made again in another case; a folder removed from outside.
+  EXPECT_TRUE(Exists("C:\\Two\\other.txt"));
+  EXPECT_TRUE(DeleteFileA("C:\\Two\\OTHER.TXT"));
+  EXPECT_FALSE(Exists("C:\\Two\\other.txt"));
+  m.File('C', "Two/oTHER.txt");
+  EXPECT_EQ(emu::HostPath("C:\\Two\\other.txt"), m.Host('C', "Two/oTHER.txt"));
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+  std::filesystem::remove_all(m.Host('C', "Two"));
+  EXPECT_FALSE(Exists("C:\\Two\\name.txt"));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+  m.File('C', "two/name.TXT");
+  EXPECT_EQ(emu::HostPath("C:\\Two\\name.txt"), m.Host('C', "two/name.TXT"));
+}
+
 TEST(Paths, NamesAreFoundAfterChangesMadeFromOutside) {
   EmuMachine m;
   m.File('C', "RECYCLED/Dc1.txt");
