@@ -69,6 +69,28 @@ TEST_F(RefreshTest, RedrawRebuildsOnlyWhenAnIndexWriteTimeMoved) {
   EXPECT_EQ(Redraw(), kRebuilt);
 }
 
+TEST_F(RefreshTest, AFileRecycledByTheShellShowsAtTheNextRedraw) {
+  EXPECT_EQ(Redraw(), kRebuilt);
+  // Set the index back a minute so that the shell's append moves its write
+  // time whatever the file system's clock granularity.
+  Touch(-60);
+  EXPECT_EQ(Redraw(), kRebuilt);
+  ASSERT_EQ(module.Panel->List.Count(), 1);
+
+  machine.File('C', "Docs/new report.txt", "fresh");
+  char from[] = "C:\\Docs\\new report.txt\0";
+  SHFILEOPSTRUCTA op = {};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from;
+  op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT;
+  ASSERT_EQ(SHFileOperationA(&op), 0);
+
+  EXPECT_EQ(Redraw(), kRebuilt);
+  ASSERT_EQ(module.Panel->List.Count(), 2);
+  EXPECT_STREQ(module.Panel->List[1]->FindData->cFileName, "C:\\Docs\\new report.txt");
+  EXPECT_EQ(Redraw(), Calls{});
+}
+
 TEST_F(RefreshTest, SwitchingToModeSixOrSevenRebuildsWithTheColumns) {
   struct Case {
     int viewMode;
