@@ -17,7 +17,7 @@ namespace {
 
 std::string SamplesDir() {
   if (const char* dir = std::getenv("RB_SAMPLES_DIR")) return dir;
-  return RB_SOURCE_DIR "/../shared/samples";
+  return RB_SOURCE_DIR "/tests/samples";
 }
 
 std::string ReadFile(const std::string& path) {

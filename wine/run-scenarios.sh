@@ -34,8 +34,8 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 side=$1 kind=$2 place=$3 tool=$4
 shift 4
-# The real index files lie in the shared folder beside the repository.
-SAMPLES=${RB_SAMPLES:-$here/../../shared/samples}
+# The real index files kept with the tests.
+SAMPLES=${RB_SAMPLES:-$here/../tests/samples}
 [ -d "$SAMPLES" ] || { echo "run-scenarios.sh: no samples in $SAMPLES" >&2; exit 1; }
 ROOT_KEY='Software\Far\Plugins'
 SETTINGS_KEY="$ROOT_KEY\\RecycledPanel"
