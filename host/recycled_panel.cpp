@@ -3,6 +3,7 @@
 #include "host/recycled_panel.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "host/exports.h"
@@ -77,6 +78,9 @@ RecycledPanel::~RecycledPanel() {
     }
   }
   ReleasePanelItems();
+  delete[] SpareItems;
+  SpareItems = nullptr;
+  SpareItemsCapacity = 0;
   if (Shell32Module) FreeLibrary(Shell32Module);
   Shell32Module = nullptr;
   EmptyRecycleBinProc = nullptr;
@@ -90,8 +94,28 @@ void RecycledPanel::ReleasePanelItems() {
       for (int c = 0; c < item.CustomColumnNumber; ++c) delete[] item.CustomColumnData[c];
       delete[] item.CustomColumnData;
     }
-    delete[] PanelItems;
+    delete[] SpareItems;
+    SpareItems = PanelItems;
+    SpareItemsCapacity = PanelItemsCapacity;
   }
   PanelItems = nullptr;
   PanelItemsNumber = 0;
+  PanelItemsCapacity = 0;
+}
+
+void RecycledPanel::AllocatePanelItems(int count) {
+  if (PanelItems || count <= 0) return;
+  // A spare more than twice the size needed is not kept: a bin that shrank
+  // does not hold on to the memory of its largest listing.
+  if (SpareItems && count <= SpareItemsCapacity && count * 2 >= SpareItemsCapacity) {
+    PanelItems = SpareItems;
+    PanelItemsCapacity = SpareItemsCapacity;
+  } else {
+    delete[] SpareItems;
+    PanelItems = new (std::nothrow) PluginPanelItem[static_cast<size_t>(count)];
+    PanelItemsCapacity = PanelItems ? count : 0;
+  }
+  SpareItems = nullptr;
+  SpareItemsCapacity = 0;
+  PanelItemsNumber = PanelItems ? count : 0;
 }

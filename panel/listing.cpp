@@ -53,7 +53,7 @@ void ScanDeletedFolder(StrobjList& list) {
     if (!JoinPath(Nav.ShownDir, name, shown, sizeof(shown))) continue;
     WIN32_FIND_DATAA entry = found;
     std::memcpy(entry.cFileName, shown, std::strlen(shown) + 1);
-    list.Append(new Strobj(entry, Nav.TopDeleteTime, realPath));
+    list.Add(entry, Nav.TopDeleteTime, realPath);
   } while (FindNextFileA(h, &found));
   FindClose(h);
   list.Order();
@@ -112,7 +112,8 @@ void DeleteTimeText(const SYSTEMTIME& time, char* out, size_t size) {
 }
 
 void BuildListing(RecycledPanel& panel) {
-  panel.List.Clear();
+  // The new entries take the memory of the old ones.
+  panel.List.Recycle();
 
   PanelInfo info;
   std::memset(&info, 0, sizeof(info));
@@ -127,13 +128,11 @@ void BuildListing(RecycledPanel& panel) {
   } else {
     ScanDeletedFolder(panel.List);
   }
+  panel.List.DropRecycled();
 
   panel.ReleasePanelItems();
   const int count = panel.List.Count();
-  if (count > 0) {
-    panel.PanelItems = new (std::nothrow) PluginPanelItem[static_cast<size_t>(count)];
-    if (panel.PanelItems) panel.PanelItemsNumber = count;
-  }
+  panel.AllocatePanelItems(count);
 
   const bool columns = ShowsCustomColumns(viewMode);
   const bool fileApisAnsi = AreFileApisANSI() != FALSE;

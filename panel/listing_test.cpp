@@ -82,6 +82,36 @@ TEST(Listing, FillsItemsAndTheCustomColumnsOfModesSixAndSeven) {
             (std::vector<std::string>{"Control\t1", "SaveScreen", "RestoreScreen"}));
 }
 
+// Listings one after another, of a bin that grows and shrinks: each shows
+// the bin as it is then, custom columns included.
+TEST(Listing, EachListingShowsTheBinAsItIsThen) {
+  TestMachine machine(Win98Spec());
+  for (int n = 1; n <= 4; ++n)
+    machine.File('C', "RECYCLED/Dc" + std::to_string(n) + ".txt", std::string(n, 'x'));
+  Module module("C:\\RECYCLED");
+  module.Host.ViewMode = 7;
+  for (int count : {3, 2, 1, 4, 4, 0, 2}) {
+    std::vector<testbin::Record> records;
+    for (int n = 1; n <= count; ++n)
+      records.push_back({"C:\\f" + std::to_string(n) + ".txt", n, TimeOf(2001, 1, n, 0, 0)});
+    machine.File('C', "RECYCLED/INFO2", IndexBytes(records, 280));
+    PluginPanelItem* items = nullptr;
+    int got = -1;
+    GetFindData(module.Panel, &items, &got, 0);
+    ASSERT_EQ(got, count);
+    for (int i = 0; i < count; ++i) {
+      const std::string n = std::to_string(i + 1);
+      EXPECT_EQ(std::string(items[i].FindData.cFileName), "C:\\f" + n + ".txt");
+      EXPECT_EQ(Copy(items[i].FindData.nFileSizeLow), static_cast<DWORD>(i + 1));
+      ASSERT_EQ(Copy(items[i].CustomColumnNumber), 2);
+      EXPECT_EQ(std::string(items[i].CustomColumnData[0]), "C:\\RECYCLED\\dc" + n + ".txt");
+      EXPECT_EQ(std::string(items[i].CustomColumnData[1]), "0" + n + ".01.01 00:00");
+    }
+    FreeFindData(module.Panel, items, got);
+    EXPECT_EQ(module.Panel->PanelItems, nullptr);
+  }
+}
+
 TEST(Listing, AnEmptyBinGivesNoItems) {
   TestMachine machine(Win98Spec());
   machine.Folder('C', "RECYCLED");  // no index

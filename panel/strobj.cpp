@@ -2,7 +2,9 @@
 #include "panel/strobj.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "host/state.h"
 
@@ -21,24 +23,19 @@ bool Earlier(const Strobj* a, const Strobj* b) {
   return TimeValue(*a->DeleteTime) < TimeValue(*b->DeleteTime);
 }
 
-// The three parts of an entry live in one allocation: a listing makes one
-// entry per live record, and one allocation instead of three is what keeps
-// large bins quick.
-struct StrobjStorage {
-  WIN32_FIND_DATAA FindData;
-  FILETIME DeleteTime;
-  char RealPath[kRealPathSize];
-};
-
 }  // namespace
 
 Strobj::Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
                const char* realPath) {
-  StrobjStorage* storage = new StrobjStorage;
-  Storage = storage;
-  FindData = &storage->FindData;
-  DeleteTime = &storage->DeleteTime;
-  RealPath = storage->RealPath;
+  static_assert(sizeof(Storage.RealPath) == kRealPathSize);
+  FindData = &Storage.FindData;
+  DeleteTime = &Storage.DeleteTime;
+  RealPath = Storage.RealPath;
+  Fill(findData, deleteTime, realPath);
+}
+
+void Strobj::Fill(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+                  const char* realPath) {
   std::memcpy(FindData, &findData, kFindDataBytes);
   *DeleteTime = deleteTime;
   // The caller has checked that the path fits; a longer one is still cut at
@@ -48,13 +45,15 @@ Strobj::Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
   RealPath[n] = '\0';
 }
 
-Strobj::~Strobj() {
-  delete static_cast<StrobjStorage*>(Storage);
-}
+Strobj::~Strobj() = default;
 
 StrobjList::StrobjList() { Items.reserve(501); }
 
 StrobjList::~StrobjList() { Clear(); }
+
+void StrobjList::Reserve(int count) {
+  if (count > 0) Items.reserve(static_cast<size_t>(count));
+}
 
 void StrobjList::Insert(Strobj* entry) {
   // After every entry whose time is earlier or equal.
@@ -64,14 +63,59 @@ void StrobjList::Insert(Strobj* entry) {
 
 void StrobjList::Append(Strobj* entry) { Items.push_back(entry); }
 
+void StrobjList::Add(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+                     const char* realPath) {
+  if (NextRecycled < Recycled.size()) {
+    Strobj* entry = Recycled[NextRecycled++];
+    entry->Fill(findData, deleteTime, realPath);
+    Items.push_back(entry);
+  } else {
+    Items.push_back(new Strobj(findData, deleteTime, realPath));
+  }
+}
+
+void StrobjList::Recycle() {
+  DropRecycled();
+  Recycled.swap(Items);  // Items keeps the spent vector's room
+}
+
+void StrobjList::DropRecycled() {
+  for (size_t i = NextRecycled; i < Recycled.size(); ++i) delete Recycled[i];
+  Recycled.clear();
+  NextRecycled = 0;
+}
+
 void StrobjList::Order() { OrderFrom(0); }
 
 void StrobjList::OrderFrom(int first) {
   if (first < 0) first = 0;
   if (first >= Count()) return;
-  auto mid = Items.begin() + first;
-  std::stable_sort(mid, Items.end(), Earlier);
-  std::inplace_merge(Items.begin(), mid, Items.end(), Earlier);
+  const size_t begin = static_cast<size_t>(first);
+  const size_t n = Items.size() - begin;
+
+  // The entries' times side by side, with their places as the tie-break that
+  // keeps equal times in the order added: sorting these touches one array
+  // instead of every entry, which matters once the entries outgrow the
+  // processor's caches. Indexes appended in time order, the usual case, are
+  // only checked.
+  std::vector<std::pair<unsigned long long, uint32_t>> keys(n);
+  bool ordered = true;
+  for (size_t i = 0; i < n; ++i) {
+    keys[i] = {TimeValue(*Items[begin + i]->DeleteTime), static_cast<uint32_t>(i)};
+    if (i && keys[i].first < keys[i - 1].first) ordered = false;
+  }
+  if (!ordered) {
+    std::sort(keys.begin(), keys.end());
+    std::vector<Strobj*> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = Items[begin + keys[i].second];
+    std::copy(sorted.begin(), sorted.end(), Items.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
+  // Behind the entries already in order: nothing to merge when the first
+  // new entry is not earlier than the last old one.
+  if (begin > 0 && keys.front().first < TimeValue(*Items[begin - 1]->DeleteTime)) {
+    auto mid = Items.begin() + first;
+    std::inplace_merge(Items.begin(), mid, Items.end(), Earlier);
+  }
 }
 
 void StrobjList::Remove(int i) {
@@ -83,4 +127,5 @@ void StrobjList::Remove(int i) {
 void StrobjList::Clear() {
   for (Strobj* s : Items) delete s;
   Items.clear();
+  DropRecycled();
 }

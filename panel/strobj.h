@@ -20,7 +20,18 @@ class Strobj {
   char* RealPath;              // 280 bytes
 
  private:
-  void* Storage;  // the one block the three parts live in
+  friend class StrobjList;  // refills entries it reuses
+  void Fill(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+            const char* realPath);
+
+  // The three parts live in the entry itself: a listing makes one entry per
+  // live record, and one allocation per entry is what keeps large bins quick.
+  struct Parts {
+    WIN32_FIND_DATAA FindData;
+    FILETIME DeleteTime;
+    char RealPath[280];
+  };
+  Parts Storage;
 };
 
 // Owning list of entries in ascending deletion time, equal times in the order
@@ -35,11 +46,24 @@ class StrobjList {
   int Count() const { return static_cast<int>(Items.size()); }
   Strobj* operator[](int i) const { return Items[static_cast<size_t>(i)]; }
 
+  // Makes room for `count` entries in all, so that appending up to that
+  // many moves nothing.
+  void Reserve(int count);
   // Adds an entry at its place by the order rule (after every entry whose
   // time is earlier or equal). Takes ownership.
   void Insert(Strobj* entry);
   // Appends without ordering; call Order() once after a batch of appends.
   void Append(Strobj* entry);
+  // Appends, without ordering, an entry made of these parts (as the Strobj
+  // constructor takes them), reusing the memory of a recycled entry when
+  // there is one.
+  void Add(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+           const char* realPath);
+  // Empties the list but keeps its entries aside for Add: a listing made
+  // anew reuses the memory of the one before instead of freeing it and
+  // asking for it again. DropRecycled deletes what Add did not take.
+  void Recycle();
+  void DropRecycled();
   // Brings appended entries into the order rule: a stable sort by time.
   void Order();
   // Orders the entries appended from index `first` on and merges them behind
@@ -48,9 +72,11 @@ class StrobjList {
   void OrderFrom(int first);
   // Removes and deletes entry i.
   void Remove(int i);
-  // Removes and deletes every entry.
+  // Removes and deletes every entry, recycled ones too.
   void Clear();
 
  private:
   std::vector<Strobj*> Items;
+  std::vector<Strobj*> Recycled;  // owned; those from NextRecycled on are free
+  size_t NextRecycled = 0;
 };

@@ -45,6 +45,34 @@ TEST(StrobjList, OrderingBatchesEqualsInsertingOneByOne) {
   EXPECT_EQ(inserted.Count(), 0);
 }
 
+// A list made anew over a recycled one holds exactly the new entries.
+TEST(StrobjList, RecycledEntriesAreRefilledOrDeleted) {
+  StrobjList list;
+  for (int id = 0; id < 3; ++id) list.Append(Entry(id, 0, static_cast<DWORD>(id)));
+  WIN32_FIND_DATAA fd;
+  std::memset(&fd, 0, sizeof(fd));
+  for (int round = 0; round < 3; ++round) {
+    list.Recycle();
+    EXPECT_EQ(list.Count(), 0);
+    // Fewer, then more entries than were recycled, then none.
+    const int count = round == 0 ? 2 : round == 1 ? 5 : 0;
+    for (int k = 0; k < count; ++k) {
+      std::snprintf(fd.cFileName, sizeof(fd.cFileName), "n%d", k);
+      list.Add(fd, FILETIME{static_cast<DWORD>(9 - k), 0}, "C:\\RECYCLED\\dc9");
+    }
+    list.DropRecycled();
+    list.Order();
+    std::vector<std::string> expected;
+    for (int k = count - 1; k >= 0; --k) expected.push_back("n" + std::to_string(k));
+    EXPECT_EQ(Ids(list), expected) << "round " << round;
+    for (int k = 0; k < list.Count(); ++k) EXPECT_STREQ(list[k]->RealPath, "C:\\RECYCLED\\dc9");
+  }
+  list.Append(Entry(7, 0, 1));
+  list.Recycle();
+  list.Clear();  // deletes the recycled entries too
+  EXPECT_EQ(list.Count(), 0);
+}
+
 TEST(Strobj, CopiesWhatItIsGiven) {
   WIN32_FIND_DATAA fd;
   std::memset(&fd, 0x5A, sizeof(fd));

@@ -2,15 +2,20 @@
 // whose stored item is present.
 #include "recycle/index_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "host/recycled_panel.h"
 #include "host/state.h"
 #include "recycle/stored_name.h"
 
 namespace {
+
+// How much of an index is read at a time.
+constexpr long kReadBlockBytes = 64 * 1024;
 
 uint32_t Le32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -20,6 +25,22 @@ uint32_t Le32(const unsigned char* p) {
 // The UTF-16 path of an 800-byte record as ANSI text, when it converts
 // without loss and fits; false otherwise.
 bool WidePathAsAnsi(const unsigned char* record, char* out) {
+  // Most paths are ASCII, the same in every ANSI code page: taken in one
+  // pass while they stay so.
+  const unsigned char* p = record + kRecordWidePathOffset;
+  char ascii[kRecordPathMax];
+  int asciiLength = 0;
+  for (; asciiLength < kRecordPathMax; ++asciiLength, p += 2) {
+    if (p[1] != 0 || p[0] >= 0x80) break;
+    if (p[0] == 0) {
+      if (asciiLength == 0) return false;  // empty
+      std::memcpy(out, ascii, static_cast<size_t>(asciiLength));
+      out[asciiLength] = '\0';
+      return true;
+    }
+    ascii[asciiLength] = static_cast<char>(p[0]);
+  }
+
   WCHAR wide[kRecordWidePathChars];
   int len = 0;
   for (; len < kRecordWidePathChars; ++len) {
@@ -92,35 +113,54 @@ bool sRecycled::ReadIndex(const char* folderPath) {
   }
   long fileLength = std::ftell(f);
   IndexFileSize = static_cast<int>(fileLength);
-  long count = IndexRecordCount(fileLength, RecordSize);
-  std::vector<unsigned char> records(static_cast<size_t>(count) * RecordSize);
-  if (count > 0) {
-    if (std::fseek(f, kIndexHeaderSize, SEEK_SET) != 0 ||
-        std::fread(records.data(), 1, records.size(), f) != records.size()) {
+  const long count = IndexRecordCount(fileLength, RecordSize);
+  if (count > 0 && std::fseek(f, kIndexHeaderSize, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+
+  // The records are read a block at a time: a block stays in the processor's
+  // caches while its records are looked up, where a bin of 100,000 records
+  // read whole would not. A read that fails takes back what this index added.
+  const long perBlock = std::max(1L, kReadBlockBytes / RecordSize);
+  std::unique_ptr<unsigned char[]> block(
+      new (std::nothrow) unsigned char[static_cast<size_t>(std::min(count, perBlock)) *
+                                       static_cast<size_t>(RecordSize) + 1]);
+  const bool fileApisAnsi = AreFileApisANSI() != FALSE;
+  const int first = List.Count();
+  if (!block) {
+    std::fclose(f);
+    return false;
+  }
+  List.Reserve(first + static_cast<int>(count));
+  for (long done = 0; done < count;) {
+    const long inBlock = std::min(perBlock, count - done);
+    const size_t bytes = static_cast<size_t>(inBlock) * static_cast<size_t>(RecordSize);
+    if (std::fread(block.get(), 1, bytes, f) != bytes) {
       std::fclose(f);
+      while (List.Count() > first) List.Remove(List.Count() - 1);
       return false;
     }
+    for (long i = 0; i < inBlock; ++i) {
+      const unsigned char* record = block.get() + static_cast<size_t>(i) * RecordSize;
+      char path[kRecordPathField];
+      RecordPath(record, RecordSize, path);
+
+      WIN32_FIND_DATAA found;
+      char storedName[kRealPathSize];
+      if (!FindStoredItem(folderPath, path, RecordNumber(record), fileApisAnsi,
+                          &found, storedName, sizeof(storedName)))
+        continue;
+
+      // The panel shows the original path, as OEM text.
+      if (!ToOemText(path, found.cFileName, sizeof(found.cFileName))) continue;
+
+      List.Add(found, RecordDeleteTime(record), storedName);
+    }
+    done += inBlock;
   }
   std::fclose(f);
 
-  const bool fileApisAnsi = AreFileApisANSI() != FALSE;
-  const int first = List.Count();
-  for (long i = 0; i < count; ++i) {
-    const unsigned char* record = records.data() + static_cast<size_t>(i) * RecordSize;
-    char path[kRecordPathField];
-    RecordPath(record, RecordSize, path);
-
-    WIN32_FIND_DATAA found;
-    char storedName[kRealPathSize];
-    if (!FindStoredItem(folderPath, path, RecordNumber(record), fileApisAnsi,
-                        &found, storedName, sizeof(storedName)))
-      continue;
-
-    // The panel shows the original path, as OEM text.
-    if (!ToOemText(path, found.cFileName, sizeof(found.cFileName))) continue;
-
-    List.Append(new Strobj(found, RecordDeleteTime(record), storedName));
-  }
   // Entries read from this index go after every earlier or equal one.
   List.OrderFrom(first);
   return true;

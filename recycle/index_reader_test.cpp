@@ -54,6 +54,12 @@ TEST(RecordPath, TakesTheLongUtf16PathWhereTheAnsiCodePageHoldsIt) {
       {"a long path that does not fit 259 bytes keeps the ANSI part",
        {"C:\\SHORT~1.TXT", 5, 0, u"C:\\" + std::u16string(257, u'x')}, 800,
        "C:\\SHORT~1.TXT"},
+      {"an ASCII UTF-16 path replaces the ANSI part",
+       {"C:\\PROGRA~1\\a.txt", 8, 0, u"C:\\Program Files\\a.txt"}, 800,
+       "C:\\Program Files\\a.txt"},
+      {"an ASCII UTF-16 path of exactly 259 characters is taken",
+       {"C:\\SHORT~1.TXT", 9, 0, u"C:\\" + std::u16string(256, u'y')}, 800,
+       "C:\\" + std::string(256, 'y')},
       {"280-byte records have no UTF-16 part", {"C:\\b.txt", 6, 0, u""}, 280, "C:\\b.txt"},
       {"only 259 bytes of the ANSI part are taken", {std::string(260, 'p'), 7, 0, u""}, 280,
        std::string(259, 'p')},
@@ -95,6 +101,36 @@ TEST(ReadIndex, CountsWholeRecordsAndRefusesAShortRead) {
   Reader missing(280, false);  // looks for INFO, which is not there
   EXPECT_FALSE(missing.ReadIndex("C:\\RECYCLED"));
   EXPECT_EQ(missing.List.Count(), 0);
+}
+
+// A large index is read in parts: every live record is taken in order, and
+// a read failing part way takes back all that index added, and only that.
+TEST(ReadIndex, ReadsALargeIndexWholeOrNotAtAll) {
+  TestMachine machine(WinNtSpec());
+  std::vector<Record> records;
+  std::vector<std::string> live;
+  for (int n = 1; n <= 200; ++n) {
+    const std::string name = "f" + std::to_string(n) + ".txt";
+    records.push_back({"C:\\" + name, n, 1000u + static_cast<uint64_t>(n)});
+    if (n % 7 == 0) continue;  // stored file missing
+    machine.File('C', "RECYCLED/Dc" + std::to_string(n) + ".txt", "x");
+    live.push_back("C:\\" + name);
+  }
+  machine.File('C', "RECYCLED/INFO2", IndexBytes(records, 800));
+  machine.File('C', "OTHER/Dc1.txt", "x");
+  machine.File('C', "OTHER/INFO2", IndexBytes({{"C:\\other.txt", 1, 5}}, 800));
+
+  Reader reader(800, true);
+  ASSERT_TRUE(reader.ReadIndex("C:\\RECYCLED"));
+  EXPECT_EQ(reader.Shown(), live);
+
+  Reader failing(800, true);
+  ASSERT_TRUE(failing.ReadIndex("C:\\OTHER"));
+  // The read fails after 100 of the 200 records, past the first part read.
+  emu::InjectFault({emu::Call::StreamRead, "RECYCLED", 0, -1, ERROR_GEN_FAILURE, 100 * 800});
+  EXPECT_FALSE(failing.ReadIndex("C:\\RECYCLED"));
+  EXPECT_EQ(failing.Shown(), (std::vector<std::string>{"C:\\other.txt"}));
+  emu::ClearFaults();
 }
 
 TEST(ReadIndex, MakesEntriesFromLiveRecordsOnly) {

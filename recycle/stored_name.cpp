@@ -1,7 +1,7 @@
 // Stored names of recycled items and their lookup.
 #include "recycle/stored_name.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -9,12 +9,38 @@ namespace {
 
 constexpr size_t kTailSize = 600;
 
-bool HasWildcard(const char* s) { return std::strpbrk(s, "*?") != nullptr; }
-
-bool IsAscii(const char* s, size_t n) {
+bool HasWildcard(const char* s, size_t n) {
   for (size_t i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
-  return true;
+    if (s[i] == '*' || s[i] == '?') return true;
+  return false;
+}
+
+// Eight bytes at a time: names and paths are read once per record.
+bool IsAscii(const char* s, size_t n) {
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    seen |= word;
+  }
+  for (; i < n; ++i) seen |= static_cast<unsigned char>(s[i]);
+  return (seen & 0x8080808080808080ull) == 0;
+}
+
+// Writes `number` in decimal at `out` (at least 11 bytes); its length.
+size_t DecimalText(int32_t number, char* out) {
+  char digits[10];
+  size_t count = 0;
+  uint32_t value = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  size_t n = 0;
+  if (number < 0) out[n++] = '-';
+  while (count) out[n++] = digits[--count];
+  return n;
 }
 
 }  // namespace
@@ -30,16 +56,25 @@ bool ToOemText(const char* ansi, char* out, size_t size) {
     std::memcpy(out, ansi, n + 1);
     return true;
   }
-  // One character of either code page takes at most two bytes.
-  std::vector<char> converted(2 * n + 2, '\0');
-  CharToOemA(ansi, converted.data());
-  converted.back() = '\0';
-  const size_t m = std::strlen(converted.data());
+  // One character of either code page takes at most two bytes. Names and
+  // paths fit the buffer on the stack; longer text gets one from the heap.
+  char local[1024];
+  std::vector<char> heap;
+  const size_t room = 2 * n + 2;
+  char* converted = local;
+  if (room > sizeof(local)) {
+    heap.resize(room);
+    converted = heap.data();
+  }
+  std::memset(converted, 0, room);
+  CharToOemA(ansi, converted);
+  converted[room - 1] = '\0';
+  const size_t m = std::strlen(converted);
   if (m + 1 > size) {
     out[0] = '\0';
     return false;
   }
-  std::memcpy(out, converted.data(), m + 1);
+  std::memcpy(out, converted, m + 1);
   return true;
 }
 
@@ -55,59 +90,87 @@ bool AddBackslash(char* path, size_t size) {
 
 OriginalPathParts SplitOriginalPath(const char* originalPath) {
   OriginalPathParts parts{0, ""};
-  if (originalPath[0] != '\0' && originalPath[1] == ':')
-    parts.DriveLetter = originalPath[0];
-  const char* last = originalPath;
-  for (const char* p = originalPath; *p; ++p)
-    if (*p == '\\' || *p == '/' || (*p == ':' && p == originalPath + 1)) last = p + 1;
-  const char* dot = std::strrchr(last, '.');
+  const size_t n = std::strlen(originalPath);
+  if (n >= 2 && originalPath[1] == ':') parts.DriveLetter = originalPath[0];
+  // Back from the end to the start of the last component; the first dot met
+  // on the way is the extension's.
+  const char* dot = nullptr;
+  for (size_t i = n; i > 0; --i) {
+    const char c = originalPath[i - 1];
+    if (c == '\\' || c == '/' || (c == ':' && i == 2)) break;
+    if (c == '.' && !dot) dot = originalPath + i - 1;
+  }
   if (dot) parts.Extension = dot;
   return parts;
 }
 
 namespace {
 
+// The record's part of a stored name ("d", drive letter, number, extension)
+// into `out` (kTailSize bytes), in the code page of the file calls; its
+// length, or false when it does not fit.
+bool BuildSuffix(const OriginalPathParts& parts, int32_t number, bool withExtension,
+                 bool fileApisAnsi, char* out, size_t& length) {
+  const char* extension = withExtension ? parts.Extension : "";
+  const size_t extensionLength = std::strlen(extension);
+  char tail[kTailSize];
+  size_t n = 0;
+  tail[n++] = 'd';
+  if (parts.DriveLetter) {
+    const char c = parts.DriveLetter;
+    tail[n++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  char digits[12];
+  const size_t digitCount = DecimalText(number, digits);
+  if (n + digitCount + extensionLength >= sizeof(tail)) return false;
+  std::memcpy(tail + n, digits, digitCount);
+  n += digitCount;
+  std::memcpy(tail + n, extension, extensionLength);
+  n += extensionLength;
+  tail[n] = '\0';
+
+  // The file calls take OEM text when the host switched them to it; ASCII
+  // reads the same in both.
+  if (fileApisAnsi || IsAscii(tail, n)) {
+    std::memcpy(out, tail, n + 1);
+    length = n;
+    return true;
+  }
+  if (!ToOemText(tail, out, kTailSize)) return false;
+  length = std::strlen(out);
+  return true;
+}
+
+// Folder, "\" unless the folder ends in one, then `suffix`, into `out`;
+// false, with `out` empty, when that does not fit `size` bytes.
+bool JoinStoredName(const char* folder, const char* suffix, size_t suffixLength,
+                    char* out, size_t size) {
+  if (size == 0) return false;
+  const size_t folderLength = strnlen(folder, size);
+  const bool separator = folderLength == 0 || folder[folderLength - 1] != '\\';
+  const size_t total = folderLength + (separator ? 1 : 0) + suffixLength;
+  if (folderLength >= size || total + 1 > size) {
+    out[0] = '\0';
+    return false;
+  }
+  std::memcpy(out, folder, folderLength);
+  size_t used = folderLength;
+  if (separator) out[used++] = '\\';
+  std::memcpy(out + used, suffix, suffixLength + 1);
+  return true;
+}
+
 bool BuildFromParts(const char* folder, const OriginalPathParts& parts,
                     int32_t number, bool withExtension, bool fileApisAnsi,
                     char* out, size_t size) {
   if (size == 0) return false;
-  out[0] = '\0';
-
-  // The record's part: "d", drive letter, number, extension (ANSI).
-  char tail[kTailSize];
-  char drive[2] = {0, 0};
-  if (parts.DriveLetter) {
-    char c = parts.DriveLetter;
-    drive[0] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  int n = std::snprintf(tail, sizeof(tail), "d%s%ld%s", drive,
-                        static_cast<long>(number),
-                        withExtension ? parts.Extension : "");
-  if (n < 0 || static_cast<size_t>(n) >= sizeof(tail)) return false;
-
-  // The file calls take OEM text when the host switched them to it.
-  char converted[kTailSize];
-  const char* suffix = tail;
-  if (!fileApisAnsi) {
-    if (!ToOemText(tail, converted, sizeof(converted))) return false;
-    suffix = converted;
-  }
-
-  size_t folderLen = strnlen(folder, size);
-  if (folderLen >= size) return false;
-  std::memcpy(out, folder, folderLen + 1);
-  if (!AddBackslash(out, size)) {
+  char suffix[kTailSize];
+  size_t suffixLength = 0;
+  if (!BuildSuffix(parts, number, withExtension, fileApisAnsi, suffix, suffixLength)) {
     out[0] = '\0';
     return false;
   }
-  size_t used = std::strlen(out);
-  size_t suffixLen = std::strlen(suffix);
-  if (used + suffixLen + 1 > size) {
-    out[0] = '\0';
-    return false;
-  }
-  std::memcpy(out + used, suffix, suffixLen + 1);
-  return true;
+  return JoinStoredName(folder, suffix, suffixLength, out, size);
 }
 
 }  // namespace
@@ -127,11 +190,13 @@ bool FindStoredItem(const char* folder, const char* originalPath,
   for (int attempt = 0; attempt < 2; ++attempt) {
     const bool withExtension = attempt == 0;
     if (!withExtension && !blankInExtension) break;
-    if (!BuildFromParts(folder, parts, number, withExtension, fileApisAnsi,
-                        storedName, size))
+    char suffix[kTailSize];
+    size_t suffixLength = 0;
+    if (!BuildSuffix(parts, number, withExtension, fileApisAnsi, suffix, suffixLength))
       continue;
     // A record's name is a name, never a pattern.
-    if (HasWildcard(storedName + std::strlen(folder))) continue;
+    if (HasWildcard(suffix, suffixLength)) continue;
+    if (!JoinStoredName(folder, suffix, suffixLength, storedName, size)) continue;
     HANDLE h = FindFirstFileA(storedName, found);
     if (h != INVALID_HANDLE_VALUE) {
       FindClose(h);
