@@ -13,7 +13,7 @@
 namespace {
 
 struct Lifecycle : ::testing::Test {
-  explicit Lifecycle(const emu::MachineSpec& spec = Win98Spec()) : machine(spec) {
+  explicit Lifecycle(const emu::MachineSpec& desc = Win98Spec()) : machine(desc) {
     machine.Folder('C', "RECYCLED");
     machine.Folder('C', "Far");
     machine.Folder('C', "Other");
@@ -168,11 +168,11 @@ class PanelConstruction : public ::testing::TestWithParam<PanelCase> {};
 
 TEST_P(PanelConstruction, ChoosesRecordSizeIndexNameAndShellService) {
   const PanelCase& c = GetParam();
-  emu::MachineSpec spec = Win98Spec();
-  spec.platformId = c.platform;
-  spec.shell32Version = c.shell32Version;
-  spec.shell32HasEmptyRecycleBin = c.hasEmptyRecycleBin;
-  TestMachine machine(spec);
+  emu::MachineSpec desc = Win98Spec();
+  desc.platformId = c.platform;
+  desc.shell32Version = c.shell32Version;
+  desc.shell32HasEmptyRecycleBin = c.hasEmptyRecycleBin;
+  TestMachine machine(desc);
   ResetModuleState();
   HANDLE h = OpenPlugin(OPEN_PLUGINSMENU, 0);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);

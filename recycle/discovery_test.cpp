@@ -28,17 +28,17 @@ struct MachineSetup {
 };
 
 struct Machine {
-  explicit Machine(const MachineSetup& s) : m(Spec(s)) {
+  explicit Machine(const MachineSetup& s) : m(Desc(s)) {
     for (const auto& [letter, path] : s.folders) m.Folder(letter, path);
     for (const auto& [letter, path] : s.files) m.File(letter, path, "x");
     AddProfiles(s.profiles);
     ResetModuleState();
   }
-  static emu::MachineSpec Spec(const MachineSetup& s) {
-    emu::MachineSpec spec = Win98Spec();
-    spec.platformId = s.platform;
-    spec.drives = s.drives;
-    return spec;
+  static emu::MachineSpec Desc(const MachineSetup& s) {
+    emu::MachineSpec desc = Win98Spec();
+    desc.platformId = s.platform;
+    desc.drives = s.drives;
+    return desc;
   }
   ~Machine() { ResetModuleState(); }
   TestMachine m;

@@ -81,16 +81,16 @@ struct Sample {
 };
 
 emu::MachineSpec SpecFor(const Sample& s) {
-  emu::MachineSpec spec = s.nt ? WinNtSpec() : Win98Spec();
+  emu::MachineSpec desc = s.nt ? WinNtSpec() : Win98Spec();
   if (s.nt) {
-    spec.majorVersion = 5;
-    spec.minorVersion = 1;
-    spec.buildNumber = 2600;
+    desc.majorVersion = 5;
+    desc.minorVersion = 1;
+    desc.buildNumber = 2600;
   }
-  spec.shell32Version = s.shell32;
-  spec.ansiCodePage = s.ansi;
-  spec.oemCodePage = s.oem;
-  return spec;
+  desc.shell32Version = s.shell32;
+  desc.ansiCodePage = s.ansi;
+  desc.oemCodePage = s.oem;
+  return desc;
 }
 
 const char* const kUserFolder = "RECYCLER/S-1-5-21-1004336348-1177238915-682003330-1000";

@@ -6,12 +6,12 @@
 
 namespace fs = std::filesystem;
 
-TestMachine::TestMachine(const emu::MachineSpec& spec) : Spec(spec) {
+TestMachine::TestMachine(const emu::MachineSpec& desc) : Desc(desc) {
   std::string tmpl = (fs::temp_directory_path() / "rbtest-XXXXXX").string();
   char* made = mkdtemp(tmpl.data());
   Dir = made ? made : tmpl;
-  if (Spec.drives.empty()) Spec.drives.push_back({'C', DRIVE_FIXED, "drives/C"});
-  emu::WriteMachine(Dir, Spec);
+  if (Desc.drives.empty()) Desc.drives.push_back({'C', DRIVE_FIXED, "drives/C"});
+  emu::WriteMachine(Dir, Desc);
   emu::OpenMachine(Dir);
 }
 
@@ -25,7 +25,7 @@ TestMachine::~TestMachine() {
 }
 
 std::string TestMachine::Drive(char letter) const {
-  for (const auto& d : Spec.drives)
+  for (const auto& d : Desc.drives)
     if (d.letter == letter)
       return d.folder.size() && d.folder[0] == '/' ? d.folder : Dir + "/" + d.folder;
   return Dir + "/drives/" + std::string(1, letter);

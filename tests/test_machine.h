@@ -7,7 +7,7 @@
 #include "platform/emu/machine.h"
 
 struct TestMachine {
-  explicit TestMachine(const emu::MachineSpec& spec);
+  explicit TestMachine(const emu::MachineSpec& desc);
   ~TestMachine();  // removes the folder
 
   // POSIX path of a drive folder (e.g. Drive('C') + "/RECYCLED").
@@ -18,7 +18,7 @@ struct TestMachine {
   void Folder(char letter, const std::string& relPath) const;
 
   std::string Dir;
-  emu::MachineSpec Spec;
+  emu::MachineSpec Desc;
 };
 
 // Common machine descriptions.

@@ -25,18 +25,18 @@ bool SetProfile(const std::string& sid, const std::string& imagePath) {
 }
 
 // The recycle folder the shell uses for an item of `ansiPath`.
-std::string RecycleFolderOf(const std::string& ansiPath, const emu::MachineSpec& spec) {
+std::string RecycleFolderOf(const std::string& ansiPath, const emu::MachineSpec& desc) {
   const std::string root = ansiPath.substr(0, 3);
-  if (spec.platformId != VER_PLATFORM_WIN32_NT ||
+  if (desc.platformId != VER_PLATFORM_WIN32_NT ||
       GetFileAttributesA((root + "RECYCLED").c_str()) != INVALID_FILE_ATTRIBUTES)
     return root + "RECYCLED";
-  return root + "RECYCLER\\" + spec.userSid;
+  return root + "RECYCLER\\" + desc.userSid;
 }
 
 // The last record of a recycle folder's index: the one just appended.
-bool LastRecord(const std::string& folder, const emu::MachineSpec& spec,
+bool LastRecord(const std::string& folder, const emu::MachineSpec& desc,
                 emu::shell::IndexRecord& record) {
-  const auto format = emu::shell::FormatOf(spec);
+  const auto format = emu::shell::FormatOf(desc);
   std::string index;
   if (!emu::shell::ReadFileBytes(folder + "\\" + format.indexName, index) ||
       index.size() < emu::shell::kHeaderSize + format.recordSize)
@@ -47,11 +47,11 @@ bool LastRecord(const std::string& folder, const emu::MachineSpec& spec,
 }
 
 bool Afterwards(demo::Afterwards what, const std::string& ansiPath,
-                const emu::MachineSpec& spec) {
+                const emu::MachineSpec& desc) {
   if (what == demo::Afterwards::Nothing) return true;
-  const std::string folder = RecycleFolderOf(ansiPath, spec);
+  const std::string folder = RecycleFolderOf(ansiPath, desc);
   emu::shell::IndexRecord record;
-  if (!LastRecord(folder, spec, record)) return false;
+  if (!LastRecord(folder, desc, record)) return false;
   switch (what) {
     case demo::Afterwards::Purged:
       return emu::MarkRecordGone(folder.c_str(), record.recordNumber);
@@ -69,7 +69,7 @@ bool Afterwards(demo::Afterwards what, const std::string& ansiPath,
   }
 }
 
-bool Recycle(const demo::Deletion& d, const emu::MachineSpec& spec) {
+bool Recycle(const demo::Deletion& d, const emu::MachineSpec& desc) {
   std::string ansi;
   if (!demo::MakeItem(d.item) || !demo::ToAnsi(d.item.path, ansi)) {
     std::fprintf(stderr, "make_demo_machine: cannot create %s\n", d.item.path.c_str());
@@ -85,7 +85,7 @@ bool Recycle(const demo::Deletion& d, const emu::MachineSpec& spec) {
   op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
   const int result = SHFileOperationA(&op);
   emu::SetShellClock(nullptr);
-  if (result != 0 || !Afterwards(d.afterwards, ansi, spec)) {
+  if (result != 0 || !Afterwards(d.afterwards, ansi, desc)) {
     std::fprintf(stderr, "make_demo_machine: cannot recycle %s (%d)\n", d.item.path.c_str(),
                  result);
     return false;
@@ -94,16 +94,16 @@ bool Recycle(const demo::Deletion& d, const emu::MachineSpec& spec) {
 }
 
 // Runs the machine as one user while that user deletes things.
-bool OpenAs(const std::string& dir, emu::MachineSpec spec, const std::string& sid) {
-  if (!sid.empty()) spec.userSid = sid;
-  return emu::WriteMachine(dir, spec) && emu::OpenMachine(dir);
+bool OpenAs(const std::string& dir, emu::MachineSpec desc, const std::string& sid) {
+  if (!sid.empty()) desc.userSid = sid;
+  return emu::WriteMachine(dir, desc) && emu::OpenMachine(dir);
 }
 
 }  // namespace
 
 bool Build(const std::string& dir, const Plan& plan) {
-  if (!OpenAs(dir, plan.spec, "")) return false;
-  const bool nt = plan.spec.platformId == VER_PLATFORM_WIN32_NT;
+  if (!OpenAs(dir, plan.desc, "")) return false;
+  const bool nt = plan.desc.platformId == VER_PLATFORM_WIN32_NT;
   if (nt) {
     SetProfile("S-1-5-18", R"(%systemroot%\system32\config\systemprofile)");
     for (const auto& user : plan.users)
@@ -116,10 +116,10 @@ bool Build(const std::string& dir, const Plan& plan) {
   for (const auto& item : plan.keptFiles) ok = demo::MakeItem(item) && ok;
   for (size_t u = 0; u < plan.users.size(); ++u) {
     const auto& user = plan.users[u];
-    if (u > 0 && !OpenAs(dir, plan.spec, user.sid)) return false;
+    if (u > 0 && !OpenAs(dir, plan.desc, user.sid)) return false;
     for (const auto& d : user.deletions) ok = Recycle(d, emu::Machine()) && ok;
   }
-  if (plan.users.size() > 1 && !OpenAs(dir, plan.spec, "")) return false;
+  if (plan.users.size() > 1 && !OpenAs(dir, plan.desc, "")) return false;
   for (const auto& orphan : plan.orphans) {
     FILE* f = OpenFileStream(orphan.c_str(), "wb");
     ok = f && std::fputs("left behind without a record\r\n", f) >= 0 && ok;

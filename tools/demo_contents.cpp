@@ -78,7 +78,7 @@ std::vector<Deletion> Joined(std::vector<Deletion> a, const std::vector<Deletion
 
 Plan Windows98Plan() {
   Plan plan;
-  auto& s = plan.spec;
+  auto& s = plan.desc;
   s.platformId = VER_PLATFORM_WIN32_WINDOWS;
   s.majorVersion = 4;
   s.minorVersion = 10;
@@ -99,7 +99,7 @@ Plan Windows98Plan() {
 
 Plan WindowsXpPlan() {
   Plan plan;
-  auto& s = plan.spec;
+  auto& s = plan.desc;
   s.platformId = VER_PLATFORM_WIN32_NT;
   s.majorVersion = 5;
   s.minorVersion = 1;

@@ -38,7 +38,7 @@ struct UserBin {
 };
 
 struct Plan {
-  emu::MachineSpec spec;
+  emu::MachineSpec desc;
   std::vector<UserBin> users;     // the first one is the machine's own user
   std::vector<Item> keptFiles;    // ordinary files outside the bin
   std::vector<std::string> orphans;  // stored files without a record, e.g. "C:\RECYCLED\Dc999.tmp"

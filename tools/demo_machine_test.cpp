@@ -92,7 +92,7 @@ TEST(DemoMachine, XpMachineHasTwoUsersAndAFatDrive) {
   DemoDir dir;
   const demo::Plan plan = demo::WindowsXpPlan();
   ASSERT_TRUE(demo::Build(dir.path, plan));
-  EXPECT_EQ(plan.spec.userSid, emu::Machine().userSid);
+  EXPECT_EQ(plan.desc.userSid, emu::Machine().userSid);
   ExpectRealisticBin("C:\\RECYCLER\\" + plan.users[0].sid);
   EXPECT_EQ(4u, Records("C:\\RECYCLER\\" + plan.users[1].sid).size());
   const auto shared = Records("D:\\RECYCLED");

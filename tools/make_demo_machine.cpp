@@ -33,8 +33,8 @@ std::string Utf8Of(const emu::shell::IndexRecord& r) {
 }
 
 // Every recycle folder with its records; with `records` also each record.
-void PrintBins(const emu::MachineSpec& spec, bool records) {
-  const auto format = emu::shell::FormatOf(spec);
+void PrintBins(const emu::MachineSpec& desc, bool records) {
+  const auto format = emu::shell::FormatOf(desc);
   for (char d = 'C'; d <= 'Z'; ++d) {
     if (!emu::shell::IsFixedDrive(d)) continue;
     for (const auto& folder : emu::shell::RecycleFoldersOfDrive(d)) {

@@ -14,21 +14,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string kind = argc == 3 ? argv[2] : "win98";
-  emu::MachineSpec spec;
+  emu::MachineSpec desc;
   if (kind == "nt") {
-    spec.platformId = VER_PLATFORM_WIN32_NT;
-    spec.majorVersion = 4;
-    spec.minorVersion = 0;
-    spec.buildNumber = 1381;
-    spec.shell32Version = "4.0.1381.4";
+    desc.platformId = VER_PLATFORM_WIN32_NT;
+    desc.majorVersion = 4;
+    desc.minorVersion = 0;
+    desc.buildNumber = 1381;
+    desc.shell32Version = "4.0.1381.4";
   } else if (kind == "win98ru") {
-    spec.ansiCodePage = 1251;
-    spec.oemCodePage = 866;
+    desc.ansiCodePage = 1251;
+    desc.oemCodePage = 866;
   } else if (kind != "win98") {
     std::fprintf(stderr, "emuhost_machine: unknown machine kind %s\n", kind.c_str());
     return 2;
   }
-  if (!emu::WriteMachine(argv[1], spec)) {
+  if (!emu::WriteMachine(argv[1], desc)) {
     std::fprintf(stderr, "emuhost_machine: cannot write %s\n", argv[1]);
     return 1;
   }

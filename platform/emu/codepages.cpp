@@ -97,14 +97,14 @@ bool AllAscii(std::string_view s) {
 }  // namespace
 
 UINT ResolveCodePage(UINT cp) {
-  if (cp == CP_ACP) return Machine().spec.ansiCodePage;
-  if (cp == CP_OEMCP) return Machine().spec.oemCodePage;
+  if (cp == CP_ACP) return Machine().desc.ansiCodePage;
+  if (cp == CP_OEMCP) return Machine().desc.oemCodePage;
   return cp;
 }
 
 UINT FileApiCodePage() {
   const State& s = Machine();
-  return s.fileApisAnsi ? s.spec.ansiCodePage : s.spec.oemCodePage;
+  return s.fileApisAnsi ? s.desc.ansiCodePage : s.desc.oemCodePage;
 }
 
 bool IsKnownCodePage(UINT cp) {

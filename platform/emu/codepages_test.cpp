@@ -46,10 +46,10 @@ TEST(CodePages, FileCallsSpeakTheModesCodePage) {
 }
 
 TEST(CodePages, CyrillicPages) {
-  emu::MachineSpec spec;
-  spec.ansiCodePage = 1251;
-  spec.oemCodePage = 866;
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.ansiCodePage = 1251;
+  desc.oemCodePage = 866;
+  EmuMachine m(desc);
   EXPECT_EQ(GetACP(), 1251u);
   EXPECT_EQ(GetOEMCP(), 866u);
   char text[] = "\xCF\xF0\xE8\xE2\xE5\xF2";  // "Привет" in CP1251
@@ -131,10 +131,10 @@ TEST(CodePages, CharToOemTakesTheBestFit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
-    emu::MachineSpec spec;
-    spec.ansiCodePage = c.ansi;
-    spec.oemCodePage = c.oem;
-    EmuMachine m(spec);
+    emu::MachineSpec desc;
+    desc.ansiCodePage = c.ansi;
+    desc.oemCodePage = c.oem;
+    EmuMachine m(desc);
     char text[16];
     std::strcpy(text, c.from);
     ASSERT_TRUE(CharToOemA(text, text));
@@ -148,10 +148,10 @@ TEST(CodePages, ConversionsOfUpperBytesAsMeasured) {
   using namespace emu::detail;
   for (size_t t = 0; t < kCharOemTableCount; ++t) {
     const CharOemTable& table = kCharOemTables[t];
-    emu::MachineSpec spec;
-    spec.ansiCodePage = table.ansi;
-    spec.oemCodePage = table.oem;
-    EmuMachine m(spec);
+    emu::MachineSpec desc;
+    desc.ansiCodePage = table.ansi;
+    desc.oemCodePage = table.oem;
+    EmuMachine m(desc);
     for (int b = 0x80; b <= 0xFF; ++b) {
       SCOPED_TRACE(testing::Message() << table.ansi << "/" << table.oem << " byte " << b);
       char text[] = {(char)b, 0}, out[4];

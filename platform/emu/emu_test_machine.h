@@ -11,11 +11,11 @@
 #include "platform/emu/machine.h"
 
 struct EmuMachine {
-  explicit EmuMachine(emu::MachineSpec spec = {}) : Spec(std::move(spec)) {
+  explicit EmuMachine(emu::MachineSpec desc = {}) : Desc(std::move(desc)) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "rbemu-XXXXXX").string();
     Dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    if (Spec.drives.empty()) Spec.drives = {{'C', DRIVE_FIXED, "drives/C"}};
-    emu::WriteMachine(Dir, Spec);
+    if (Desc.drives.empty()) Desc.drives = {{'C', DRIVE_FIXED, "drives/C"}};
+    emu::WriteMachine(Dir, Desc);
     emu::OpenMachine(Dir);
   }
   ~EmuMachine() {
@@ -26,7 +26,7 @@ struct EmuMachine {
   // POSIX path below a drive folder; `rel` in UTF-8 with forward slashes.
   std::string Host(char letter, const std::string& rel = "") const {
     std::string base = Dir + "/drives/" + std::string(1, letter);
-    for (const auto& d : Spec.drives)
+    for (const auto& d : Desc.drives)
       if (d.letter == letter) base = d.folder[0] == '/' ? d.folder : Dir + "/" + d.folder;
     return rel.empty() ? base : base + "/" + rel;
   }
@@ -47,5 +47,5 @@ struct EmuMachine {
   }
 
   std::string Dir;
-  emu::MachineSpec Spec;
+  emu::MachineSpec Desc;
 };

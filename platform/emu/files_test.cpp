@@ -67,9 +67,9 @@ TEST(CurrentDirectory, KeepsTheTextAsGivenMadeAbsolute) {
 }
 
 TEST(Files, MoveWithinAndAcrossDrives) {
-  emu::MachineSpec spec;
-  spec.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_FIXED, "drives/D"}};
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_FIXED, "drives/D"}};
+  EmuMachine m(desc);
   m.File('C', "Work/a.txt", "alpha");
   m.File('C', "Work/Sub/b.txt", "beta");
   m.File('C', "Other.txt", "o");
@@ -137,10 +137,10 @@ TEST(Files, DeleteCopyAndFolders) {
 }
 
 TEST(Files, DriveTypesComeFromTheDescription) {
-  emu::MachineSpec spec;
-  spec.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'E', DRIVE_CDROM, "drives/E"},
+  emu::MachineSpec desc;
+  desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'E', DRIVE_CDROM, "drives/E"},
                  {'F', DRIVE_REMOTE, "drives/F"}, {'A', DRIVE_REMOVABLE, "drives/A"}};
-  EmuMachine m(spec);
+  EmuMachine m(desc);
   EXPECT_EQ(GetDriveTypeA("C:\\"), (UINT)DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("c:"), (UINT)DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("E:\\"), (UINT)DRIVE_CDROM);

@@ -16,7 +16,7 @@ namespace emu::detail {
 struct State {
   bool open = false;         // a machine folder was opened
   std::string dir;           // the machine folder
-  MachineSpec spec;          // its description (drives empty: no drives)
+  MachineSpec desc;          // its description (drives empty: no drives)
   std::string currentDir;    // Windows form in UTF-8 in the case it was
                              // given, e.g. "C:\RECYCLED\dc5"
   bool fileApisAnsi = true;  // file calls take ANSI (true) or OEM text

@@ -59,11 +59,11 @@ DWORD Number(const std::string& s, DWORD fallback) {
 
 std::vector<DriveSpec> DefaultDrives() { return {{'C', DRIVE_FIXED, "drives/C"}}; }
 
-bool ReadMachineIni(const std::string& path, MachineSpec& spec) {
+bool ReadMachineIni(const std::string& path, MachineSpec& desc) {
   std::ifstream in(path);
   if (!in) return false;
-  spec = MachineSpec{};
-  spec.drives.clear();
+  desc = MachineSpec{};
+  desc.drives.clear();
   std::string line;
   while (std::getline(in, line)) {
     line = Trim(line);
@@ -72,15 +72,15 @@ bool ReadMachineIni(const std::string& path, MachineSpec& spec) {
     if (eq == std::string::npos) continue;
     std::string key = Trim(line.substr(0, eq));
     std::string value = Trim(line.substr(eq + 1));
-    if (key == "platform") spec.platformId = Number(value, spec.platformId);
-    else if (key == "major") spec.majorVersion = Number(value, spec.majorVersion);
-    else if (key == "minor") spec.minorVersion = Number(value, spec.minorVersion);
-    else if (key == "build") spec.buildNumber = Number(value, spec.buildNumber);
-    else if (key == "shell32.version") spec.shell32Version = value;
-    else if (key == "shell32.SHEmptyRecycleBinA") spec.shell32HasEmptyRecycleBin = Number(value, 0) != 0;
-    else if (key == "codepage.ansi") spec.ansiCodePage = Number(value, spec.ansiCodePage);
-    else if (key == "codepage.oem") spec.oemCodePage = Number(value, spec.oemCodePage);
-    else if (key == "user.sid") spec.userSid = value;
+    if (key == "platform") desc.platformId = Number(value, desc.platformId);
+    else if (key == "major") desc.majorVersion = Number(value, desc.majorVersion);
+    else if (key == "minor") desc.minorVersion = Number(value, desc.minorVersion);
+    else if (key == "build") desc.buildNumber = Number(value, desc.buildNumber);
+    else if (key == "shell32.version") desc.shell32Version = value;
+    else if (key == "shell32.SHEmptyRecycleBinA") desc.shell32HasEmptyRecycleBin = Number(value, 0) != 0;
+    else if (key == "codepage.ansi") desc.ansiCodePage = Number(value, desc.ansiCodePage);
+    else if (key == "codepage.oem") desc.oemCodePage = Number(value, desc.oemCodePage);
+    else if (key == "user.sid") desc.userSid = value;
     else if (key.size() == 7 && key.rfind("drive.", 0) == 0 && isalpha((unsigned char)key[6])) {
       // drive.D=<type>,<folder>
       DriveSpec d;
@@ -89,8 +89,8 @@ bool ReadMachineIni(const std::string& path, MachineSpec& spec) {
       d.type = TypeFromName(Trim(value.substr(0, comma)));
       d.folder = comma == std::string::npos ? "drives/" + std::string(1, d.letter)
                                             : Trim(value.substr(comma + 1));
-      std::erase_if(spec.drives, [&](const DriveSpec& o) { return o.letter == d.letter; });
-      spec.drives.push_back(d);
+      std::erase_if(desc.drives, [&](const DriveSpec& o) { return o.letter == d.letter; });
+      desc.drives.push_back(d);
     }
   }
   return true;
@@ -99,22 +99,22 @@ bool ReadMachineIni(const std::string& path, MachineSpec& spec) {
 }  // namespace
 
 bool WriteMachine(const std::string& dir, const MachineSpec& given) {
-  MachineSpec spec = given;
-  if (spec.drives.empty()) spec.drives = DefaultDrives();
+  MachineSpec desc = given;
+  if (desc.drives.empty()) desc.drives = DefaultDrives();
   std::error_code ec;
   fs::create_directories(dir, ec);
   std::ostringstream ini;
   ini << "# Emulated machine description (see platform/emu/machine.h)\n"
-      << "platform=" << spec.platformId << "\n"
-      << "major=" << spec.majorVersion << "\n"
-      << "minor=" << spec.minorVersion << "\n"
-      << "build=" << spec.buildNumber << "\n"
-      << "shell32.version=" << spec.shell32Version << "\n"
-      << "shell32.SHEmptyRecycleBinA=" << (spec.shell32HasEmptyRecycleBin ? 1 : 0) << "\n"
-      << "codepage.ansi=" << spec.ansiCodePage << "\n"
-      << "codepage.oem=" << spec.oemCodePage << "\n"
-      << "user.sid=" << spec.userSid << "\n";
-  for (const auto& d : spec.drives) {
+      << "platform=" << desc.platformId << "\n"
+      << "major=" << desc.majorVersion << "\n"
+      << "minor=" << desc.minorVersion << "\n"
+      << "build=" << desc.buildNumber << "\n"
+      << "shell32.version=" << desc.shell32Version << "\n"
+      << "shell32.SHEmptyRecycleBinA=" << (desc.shell32HasEmptyRecycleBin ? 1 : 0) << "\n"
+      << "codepage.ansi=" << desc.ansiCodePage << "\n"
+      << "codepage.oem=" << desc.oemCodePage << "\n"
+      << "user.sid=" << desc.userSid << "\n";
+  for (const auto& d : desc.drives) {
     char letter = (char)toupper((unsigned char)d.letter);
     ini << "drive." << letter << "=" << TypeName(d.type) << "," << d.folder << "\n";
     fs::path folder = !d.folder.empty() && d.folder[0] == '/' ? fs::path(d.folder)
@@ -138,12 +138,12 @@ bool WriteMachine(const std::string& dir, const MachineSpec& given) {
 bool OpenMachine(const std::string& dir) {
   triedEnvironment = true;
   detail::State& s = RawState();
-  MachineSpec spec;
-  bool ok = ReadMachineIni(dir + "/machine.ini", spec);
+  MachineSpec desc;
+  bool ok = ReadMachineIni(dir + "/machine.ini", desc);
   s.open = ok;
   s.dir = ok ? dir : std::string();
-  s.spec = ok ? spec : MachineSpec{};
-  if (!ok) s.spec.drives.clear();
+  s.desc = ok ? desc : MachineSpec{};
+  if (!ok) s.desc.drives.clear();
   s.currentDir = "C:\\";
   s.fileApisAnsi = true;
   ClearFaults();
@@ -153,7 +153,7 @@ bool OpenMachine(const std::string& dir) {
 }
 
 const std::string& MachineDir() { return detail::Machine().dir; }
-const MachineSpec& Machine() { return detail::Machine().spec; }
+const MachineSpec& Machine() { return detail::Machine().desc; }
 
 namespace detail {
 
@@ -161,7 +161,7 @@ State& Machine() {
   State& s = RawState();
   if (!s.open && !triedEnvironment) {
     triedEnvironment = true;
-    s.spec.drives.clear();
+    s.desc.drives.clear();
     s.currentDir = "C:\\";
     if (const char* env = std::getenv("RECYCLE_MACHINE"); env && *env) emu::OpenMachine(env);
   }
@@ -170,7 +170,7 @@ State& Machine() {
 
 const DriveSpec* FindDrive(char letter) {
   letter = (char)toupper((unsigned char)letter);
-  for (const auto& d : Machine().spec.drives)
+  for (const auto& d : Machine().desc.drives)
     if (toupper((unsigned char)d.letter) == letter) return &d;
   return nullptr;
 }

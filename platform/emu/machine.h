@@ -28,7 +28,7 @@
 //                                    relative to the machine folder or
 //                                    absolute; one line per letter
 // A machine without drive lines has no drives (WriteMachine writes C: fixed
-// at drives/C when the spec lists none).
+// at drives/C when the desc lists none).
 //
 // Design notes. Names on disk are UTF-8; the file calls convert from the
 // current file-API code page (ANSI or OEM). Every path component is looked up
@@ -71,7 +71,7 @@ struct MachineSpec {
 // Creates (or overwrites the description of) a machine folder: machine.ini,
 // an empty registry.reg unless one exists, and the drive folders. Profile
 // list keys are the caller's business (through the registry calls).
-bool WriteMachine(const std::string& dir, const MachineSpec& spec);
+bool WriteMachine(const std::string& dir, const MachineSpec& desc);
 
 // Makes the process run on the machine in `dir`: reads its description and
 // registry, resets the current directory to "C:\", the file calls to ANSI and

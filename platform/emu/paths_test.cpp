@@ -98,10 +98,10 @@ TEST(Paths, NamesAreFoundAfterChangesMadeFromOutside) {
 }
 
 TEST(Paths, CyrillicNamesCompareWithoutRegardToCase) {
-  emu::MachineSpec spec;
-  spec.ansiCodePage = 1251;
-  spec.oemCodePage = 866;
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.ansiCodePage = 1251;
+  desc.oemCodePage = 866;
+  EmuMachine m(desc);
   m.File('C', "Документы/Отчёт.txt", "x");
   // "ДОКУМЕНТЫ\отчёт.txt" in CP1251.
   std::string upperDir = emu::Utf8ToAnsi("C:\\ДОКУМЕНТЫ\\отчёт.TXT");

@@ -26,14 +26,14 @@ struct FullBins {
     EXPECT_EQ(0, Recycle("D:\\b.doc"));
     m.File('C', std::string("RECYCLER/") + kOtherSid + "/Dc4.txt", 10);
     m.File('C', std::string("RECYCLER/") + kOtherSid + "/INFO2", 20);
-    m.File('C', std::string("RECYCLER/") + m.Spec.userSid + "/Dc999.tmp", 10);
+    m.File('C', std::string("RECYCLER/") + m.Desc.userSid + "/Dc999.tmp", 10);
     m.File('E', "RECYCLED/Dc1.txt", 10);  // not a fixed drive: left alone
   }
 
   // Stored items left in the recycle folders of the fixed drives.
   int StoredItems() const {
     int count = 0;
-    const std::string folders[] = {m.Host('C', "RECYCLER/" + m.Spec.userSid),
+    const std::string folders[] = {m.Host('C', "RECYCLER/" + m.Desc.userSid),
                                    m.Host('C', std::string("RECYCLER/") + kOtherSid),
                                    m.Host('D', "RECYCLED")};
     for (const auto& folder : folders)
@@ -64,7 +64,7 @@ TEST(ShellEmpty, EmptyingAllDrivesLeavesNoStoredItem) {
   EXPECT_EQ(S_OK, SHEmptyRecycleBinA(nullptr, "", SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI |
                                                       SHERB_NOSOUND));
   EXPECT_EQ(0, bins.StoredItems());
-  const std::string own = std::string("RECYCLER/") + bins.m.Spec.userSid;
+  const std::string own = std::string("RECYCLER/") + bins.m.Desc.userSid;
   ExpectEmptied(bins, own + "/INFO2", 'C', 1);
   ExpectEmptied(bins, "RECYCLED/INFO2", 'D', 1);
   EXPECT_TRUE(bins.m.Exists('C', own + "/desktop.ini"));

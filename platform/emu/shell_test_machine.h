@@ -13,11 +13,11 @@
 #include "platform/emu/shell.h"
 
 struct ShellMachine {
-  explicit ShellMachine(emu::MachineSpec spec) : Spec(std::move(spec)) {
+  explicit ShellMachine(emu::MachineSpec desc) : Desc(std::move(desc)) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "rbshell-XXXXXX").string();
     Dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    if (Spec.drives.empty()) Spec.drives = {{'C', DRIVE_FIXED, "drives/C"}};
-    emu::WriteMachine(Dir, Spec);
+    if (Desc.drives.empty()) Desc.drives = {{'C', DRIVE_FIXED, "drives/C"}};
+    emu::WriteMachine(Dir, Desc);
     emu::OpenMachine(Dir);
   }
   ~ShellMachine() {
@@ -44,7 +44,7 @@ struct ShellMachine {
   }
 
   std::string Dir;
-  emu::MachineSpec Spec;
+  emu::MachineSpec Desc;
 };
 
 inline emu::MachineSpec SpecOf(DWORD platform, const char* shell32,

@@ -46,11 +46,11 @@ BOOL GetVersionExA(LPOSVERSIONINFOA info) {
     SetError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  const emu::MachineSpec& spec = Machine().spec;
-  info->dwMajorVersion = spec.majorVersion;
-  info->dwMinorVersion = spec.minorVersion;
-  info->dwBuildNumber = spec.buildNumber;
-  info->dwPlatformId = spec.platformId;
+  const emu::MachineSpec& desc = Machine().desc;
+  info->dwMajorVersion = desc.majorVersion;
+  info->dwMinorVersion = desc.minorVersion;
+  info->dwBuildNumber = desc.buildNumber;
+  info->dwPlatformId = desc.platformId;
   std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
   return TRUE;
 }
@@ -72,7 +72,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   }
   if (lpProcName && (uintptr_t)lpProcName > 0xFFFF &&
       !std::strcmp(lpProcName, "SHEmptyRecycleBinA") &&
-      Machine().spec.shell32HasEmptyRecycleBin && &SHEmptyRecycleBinA != nullptr)
+      Machine().desc.shell32HasEmptyRecycleBin && &SHEmptyRecycleBinA != nullptr)
     return (FARPROC)(void (*)())&SHEmptyRecycleBinA;
   SetError(ERROR_PROC_NOT_FOUND);
   return nullptr;
@@ -94,7 +94,7 @@ DWORD GetFileVersionInfoSizeA(LPCSTR lptstrFilename, LPDWORD lpdwHandle) {
     SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return 0;
   }
-  if (Machine().spec.shell32Version.empty()) {
+  if (Machine().desc.shell32Version.empty()) {
     SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return 0;
   }
@@ -104,7 +104,7 @@ DWORD GetFileVersionInfoSizeA(LPCSTR lptstrFilename, LPDWORD lpdwHandle) {
 BOOL GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData) {
   if (FaultFires(emu::Call::GetFileVersionInfo, lptstrFilename ? lptstrFilename : ""))
     return FALSE;
-  if (!IsShell32(lptstrFilename) || Machine().spec.shell32Version.empty()) {
+  if (!IsShell32(lptstrFilename) || Machine().desc.shell32Version.empty()) {
     SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return FALSE;
   }
@@ -113,7 +113,7 @@ BOOL GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPV
     return FALSE;
   }
   WORD v[4];
-  ParseVersion(Machine().spec.shell32Version, v);
+  ParseVersion(Machine().desc.shell32Version, v);
   VersionBlock block{};
   block.magic = kVersionBlockMagic;
   block.size = sizeof block;

@@ -8,12 +8,12 @@
 namespace {
 
 TEST(System, VersionComesFromTheDescription) {
-  emu::MachineSpec spec;
-  spec.platformId = 7;
-  spec.majorVersion = 5;
-  spec.minorVersion = 1;
-  spec.buildNumber = 2600;
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.platformId = 7;
+  desc.majorVersion = 5;
+  desc.minorVersion = 1;
+  desc.buildNumber = 2600;
+  EmuMachine m(desc);
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = 100;
   EXPECT_FALSE(GetVersionExA(&info));
@@ -26,9 +26,9 @@ TEST(System, VersionComesFromTheDescription) {
 }
 
 TEST(System, TheShellLibraryAsDescribed) {
-  emu::MachineSpec spec;
-  spec.shell32Version = "4.72.3110.1";
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.shell32Version = "4.72.3110.1";
+  EmuMachine m(desc);
   HMODULE shell = LoadLibraryA("SHELL32.DLL");
   ASSERT_NE(shell, nullptr);
   EXPECT_EQ(LoadLibraryA("shell32.dll"), shell);
@@ -56,23 +56,23 @@ TEST(System, TheShellLibraryAsDescribed) {
 }
 
 TEST(System, OldShellWithoutVersionOrEmptyFunction) {
-  emu::MachineSpec spec;
-  spec.shell32Version = "";
-  spec.shell32HasEmptyRecycleBin = false;
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.shell32Version = "";
+  desc.shell32HasEmptyRecycleBin = false;
+  EmuMachine m(desc);
   EXPECT_EQ(GetProcAddress(LoadLibraryA("shell32"), "SHEmptyRecycleBinA"), nullptr);
   DWORD handle;
   EXPECT_EQ(GetFileVersionInfoSizeA("SHELL32.DLL", &handle), 0u);
 }
 
 TEST(System, MachineDescriptionRoundTrips) {
-  emu::MachineSpec spec;
-  spec.platformId = VER_PLATFORM_WIN32_NT;
-  spec.ansiCodePage = 932;
-  spec.oemCodePage = 932;
-  spec.userSid = "S-1-5-21-1-2-3-1000";
-  spec.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_REMOVABLE, "/tmp/elsewhere-d"}};
-  EmuMachine m(spec);
+  emu::MachineSpec desc;
+  desc.platformId = VER_PLATFORM_WIN32_NT;
+  desc.ansiCodePage = 932;
+  desc.oemCodePage = 932;
+  desc.userSid = "S-1-5-21-1-2-3-1000";
+  desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_REMOVABLE, "/tmp/elsewhere-d"}};
+  EmuMachine m(desc);
   const emu::MachineSpec& read = emu::Machine();
   EXPECT_EQ(read.platformId, (DWORD)VER_PLATFORM_WIN32_NT);
   EXPECT_EQ(read.ansiCodePage, 932u);

@@ -57,8 +57,8 @@ extern "C" {
 void SetFileApisToOEM(void) { Machine().fileApisAnsi = false; }
 void SetFileApisToANSI(void) { Machine().fileApisAnsi = true; }
 BOOL AreFileApisANSI(void) { return Machine().fileApisAnsi; }
-UINT GetACP(void) { return Machine().spec.ansiCodePage; }
-UINT GetOEMCP(void) { return Machine().spec.oemCodePage; }
+UINT GetACP(void) { return Machine().desc.ansiCodePage; }
+UINT GetOEMCP(void) { return Machine().desc.oemCodePage; }
 
 // Both work in place (src == dst) as on Windows; the single- and double-byte
 // pages of the emulation never grow a text when converting between ANSI and
