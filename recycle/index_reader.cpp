@@ -27,10 +27,22 @@ uint32_t Le32(const unsigned char* p) {
 bool WidePathAsAnsi(const unsigned char* record, char* out) {
   // Most paths are ASCII, the same in every ANSI code page: taken in one
   // pass while they stay so.
-  const unsigned char* p = record + kRecordWidePathOffset;
+  const unsigned char* wideBytes = record + kRecordWidePathOffset;
   char ascii[kRecordPathMax];
   int asciiLength = 0;
-  for (; asciiLength < kRecordPathMax; ++asciiLength, p += 2) {
+  // Four characters at a time, while none is outside ASCII or ends the path
+  // (a character is 1 to 0x7F exactly when adding 0x7F sets its bit 7).
+  for (; asciiLength + 4 <= kRecordPathMax; asciiLength += 4) {
+    uint64_t four = 0;
+    for (int b = 0; b < 8; ++b)
+      four |= static_cast<uint64_t>(wideBytes[2 * asciiLength + b]) << (8 * b);
+    if ((four & 0xFF80FF80FF80FF80ull) != 0 ||
+        ((four + 0x007F007F007F007Full) & 0x0080008000800080ull) != 0x0080008000800080ull)
+      break;
+    for (int k = 0; k < 4; ++k) ascii[asciiLength + k] = static_cast<char>(four >> (16 * k));
+  }
+  for (const unsigned char* p = wideBytes + 2 * asciiLength; asciiLength < kRecordPathMax;
+       ++asciiLength, p += 2) {
     if (p[1] != 0 || p[0] >= 0x80) break;
     if (p[0] == 0) {
       if (asciiLength == 0) return false;  // empty

@@ -90,87 +90,68 @@ bool AddBackslash(char* path, size_t size) {
 
 OriginalPathParts SplitOriginalPath(const char* originalPath) {
   OriginalPathParts parts{0, ""};
-  const size_t n = std::strlen(originalPath);
-  if (n >= 2 && originalPath[1] == ':') parts.DriveLetter = originalPath[0];
-  // Back from the end to the start of the last component; the first dot met
-  // on the way is the extension's.
-  const char* dot = nullptr;
-  for (size_t i = n; i > 0; --i) {
-    const char c = originalPath[i - 1];
-    if (c == '\\' || c == '/' || (c == ':' && i == 2)) break;
-    if (c == '.' && !dot) dot = originalPath + i - 1;
-  }
-  if (dot) parts.Extension = dot;
+  if (originalPath[0] != '\0' && originalPath[1] == ':') parts.DriveLetter = originalPath[0];
+  // The last component begins after the last "\" or "/", or after the colon
+  // of a drive.
+  const char* last = parts.DriveLetter ? originalPath + 2 : originalPath;
+  if (const char* s = std::strrchr(originalPath, '\\'); s && s + 1 > last) last = s + 1;
+  if (const char* s = std::strrchr(originalPath, '/'); s && s + 1 > last) last = s + 1;
+  if (const char* dot = std::strrchr(last, '.')) parts.Extension = dot;
   return parts;
 }
 
 namespace {
 
-// The record's part of a stored name ("d", drive letter, number, extension)
-// into `out` (kTailSize bytes), in the code page of the file calls; its
-// length, or false when it does not fit.
-bool BuildSuffix(const OriginalPathParts& parts, int32_t number, bool withExtension,
-                 bool fileApisAnsi, char* out, size_t& length) {
+// Writes `folder` and "\" unless it ends in one at `out`; its length, or
+// false when that leaves no room for more in `size` bytes.
+bool WritePrefix(const char* folder, char* out, size_t size, size_t& length) {
+  size_t n = strnlen(folder, size);
+  if (n >= size) return false;
+  const bool separator = n == 0 || folder[n - 1] != '\\';
+  if (n + (separator ? 1 : 0) + 1 > size) return false;
+  std::memcpy(out, folder, n);
+  if (separator) out[n++] = '\\';
+  length = n;
+  return true;
+}
+
+// Writes the record's part of a stored name ("d", the drive letter in lower
+// case, the number and, when asked, the extension) at `out`, which has
+// `room` bytes, in the code page of the file calls; its length, or false
+// when it does not fit. A part of kTailSize bytes or more never does.
+bool WriteSuffix(const OriginalPathParts& parts, int32_t number, bool withExtension,
+                 bool fileApisAnsi, char* out, size_t room, size_t& length) {
   const char* extension = withExtension ? parts.Extension : "";
   const size_t extensionLength = std::strlen(extension);
-  char tail[kTailSize];
+  char head[16];  // "d", drive letter, number
   size_t n = 0;
-  tail[n++] = 'd';
-  if (parts.DriveLetter) {
-    const char c = parts.DriveLetter;
-    tail[n++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  char digits[12];
-  const size_t digitCount = DecimalText(number, digits);
-  if (n + digitCount + extensionLength >= sizeof(tail)) return false;
-  std::memcpy(tail + n, digits, digitCount);
-  n += digitCount;
-  std::memcpy(tail + n, extension, extensionLength);
-  n += extensionLength;
-  tail[n] = '\0';
+  head[n++] = 'd';
+  const char drive = parts.DriveLetter;
+  if (drive) head[n++] = (drive >= 'A' && drive <= 'Z') ? static_cast<char>(drive - 'A' + 'a') : drive;
+  n += DecimalText(number, head + n);
+  const size_t total = n + extensionLength;
+  if (total >= kTailSize) return false;
 
   // The file calls take OEM text when the host switched them to it; ASCII
   // reads the same in both.
-  if (fileApisAnsi || IsAscii(tail, n)) {
-    std::memcpy(out, tail, n + 1);
-    length = n;
+  if (fileApisAnsi || (static_cast<unsigned char>(drive) < 0x80 &&
+                       IsAscii(extension, extensionLength))) {
+    if (total + 1 > room) return false;
+    std::memcpy(out, head, n);
+    std::memcpy(out + n, extension, extensionLength + 1);
+    length = total;
     return true;
   }
-  if (!ToOemText(tail, out, kTailSize)) return false;
-  length = std::strlen(out);
+  char tail[kTailSize];
+  std::memcpy(tail, head, n);
+  std::memcpy(tail + n, extension, extensionLength + 1);
+  char converted[kTailSize];
+  if (!ToOemText(tail, converted, sizeof(converted))) return false;
+  const size_t m = std::strlen(converted);
+  if (m + 1 > room) return false;
+  std::memcpy(out, converted, m + 1);
+  length = m;
   return true;
-}
-
-// Folder, "\" unless the folder ends in one, then `suffix`, into `out`;
-// false, with `out` empty, when that does not fit `size` bytes.
-bool JoinStoredName(const char* folder, const char* suffix, size_t suffixLength,
-                    char* out, size_t size) {
-  if (size == 0) return false;
-  const size_t folderLength = strnlen(folder, size);
-  const bool separator = folderLength == 0 || folder[folderLength - 1] != '\\';
-  const size_t total = folderLength + (separator ? 1 : 0) + suffixLength;
-  if (folderLength >= size || total + 1 > size) {
-    out[0] = '\0';
-    return false;
-  }
-  std::memcpy(out, folder, folderLength);
-  size_t used = folderLength;
-  if (separator) out[used++] = '\\';
-  std::memcpy(out + used, suffix, suffixLength + 1);
-  return true;
-}
-
-bool BuildFromParts(const char* folder, const OriginalPathParts& parts,
-                    int32_t number, bool withExtension, bool fileApisAnsi,
-                    char* out, size_t size) {
-  if (size == 0) return false;
-  char suffix[kTailSize];
-  size_t suffixLength = 0;
-  if (!BuildSuffix(parts, number, withExtension, fileApisAnsi, suffix, suffixLength)) {
-    out[0] = '\0';
-    return false;
-  }
-  return JoinStoredName(folder, suffix, suffixLength, out, size);
 }
 
 }  // namespace
@@ -178,25 +159,39 @@ bool BuildFromParts(const char* folder, const OriginalPathParts& parts,
 bool BuildStoredName(const char* folder, const char* originalPath,
                      int32_t number, bool withExtension, bool fileApisAnsi,
                      char* out, size_t size) {
-  return BuildFromParts(folder, SplitOriginalPath(originalPath), number,
-                        withExtension, fileApisAnsi, out, size);
+  if (size == 0) return false;
+  size_t prefix = 0, suffix = 0;
+  if (!WritePrefix(folder, out, size, prefix) ||
+      !WriteSuffix(SplitOriginalPath(originalPath), number, withExtension, fileApisAnsi,
+                   out + prefix, size - prefix, suffix)) {
+    out[0] = '\0';
+    return false;
+  }
+  return true;
 }
 
 bool FindStoredItem(const char* folder, const char* originalPath,
                     int32_t number, bool fileApisAnsi,
                     WIN32_FIND_DATAA* found, char* storedName, size_t size) {
+  if (size == 0) return false;
+  // The folder part is the same for both names tried.
+  size_t prefix = 0;
+  if (!WritePrefix(folder, storedName, size, prefix)) {
+    storedName[0] = '\0';
+    return false;
+  }
   const OriginalPathParts parts = SplitOriginalPath(originalPath);
   const bool blankInExtension = std::strchr(parts.Extension, ' ') != nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const bool withExtension = attempt == 0;
     if (!withExtension && !blankInExtension) break;
-    char suffix[kTailSize];
+    char* suffix = storedName + prefix;
     size_t suffixLength = 0;
-    if (!BuildSuffix(parts, number, withExtension, fileApisAnsi, suffix, suffixLength))
+    if (!WriteSuffix(parts, number, withExtension, fileApisAnsi, suffix, size - prefix,
+                     suffixLength))
       continue;
     // A record's name is a name, never a pattern.
     if (HasWildcard(suffix, suffixLength)) continue;
-    if (!JoinStoredName(folder, suffix, suffixLength, storedName, size)) continue;
     HANDLE h = FindFirstFileA(storedName, found);
     if (h != INVALID_HANDLE_VALUE) {
       FindClose(h);
