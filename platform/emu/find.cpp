@@ -1,9 +1,11 @@
 // FindFirstFileA / FindNextFileA / FindClose.
 //
 // A search with '*' or '?' in its last component reads the folder once,
-// keeps the matching names (sorted without regard to case, "." and ".."
-// first, as NTFS lists them) and stats each entry when FindNextFileA reaches
-// it. A search without wildcards names exactly one entry, file or folder.
+// keeps the matching names (sorted by their upper-case forms, "." and ".."
+// first, as NTFS lists them: "[" to "`" thus come after "Z") and stats each
+// entry when FindNextFileA reaches it. A search without wildcards names
+// exactly one entry, file or folder. A path ending in a separator names no
+// entry at all, not even the folder it ends in: it finds nothing.
 //
 // Names are returned in the file-API code page; characters the code page
 // cannot hold come out as '?', as the ANSI calls of Windows give them (such a
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -78,6 +81,35 @@ bool Glob(std::u32string_view p, std::u32string_view n) {
   return pi == p.size();
 }
 
+// The upper-case form of a case-folded character: the first character
+// that folds to it (the capital of a letter), or the character itself.
+char32_t UpperOfFolded(char32_t folded) {
+  static const std::vector<char32_t> upper = [] {
+    std::vector<char32_t> table(0x10000, 0);
+    for (char32_t c = 0; c < table.size(); ++c) {
+      const char32_t f = FoldChar(c);
+      if (f != c && f < table.size() && table[f] == 0) table[f] = c;
+    }
+    return table;
+  }();
+  return folded < upper.size() && upper[folded] ? upper[folded] : folded;
+}
+
+// True when the path's last character is "\" or "/". In a double-byte code
+// page such a byte may be the second of a character, so text outside ASCII
+// is judged by its characters.
+bool EndsInSeparator(const char* path) {
+  const size_t n = std::strlen(path);
+  if (n == 0 || (path[n - 1] != '\\' && path[n - 1] != '/')) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(path[i]) >= 0x80) {
+      std::string utf8;
+      if (!CodePageToUtf8(FileApiCodePage(), std::string_view(path, n), utf8)) return false;
+      return !utf8.empty() && (utf8.back() == '\\' || utf8.back() == '/');
+    }
+  return true;
+}
+
 std::u32string FoldedWide(const std::string& utf8) {
   std::u32string w;
   if (!FromUtf8(utf8, w)) w.assign(utf8.begin(), utf8.end());
@@ -101,9 +133,21 @@ bool WildcardMatch(const std::u32string& pattern, const std::u32string& name) {
   return false;
 }
 
+// Characters a short name may hold, by ASCII code.
+constexpr std::array<bool, 128> kShortChars = [] {
+  std::array<bool, 128> table{};
+  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
 bool ShortChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("!#$%&'()-@^_`{}~", c);
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 128 && kShortChars[u];
 }
+
+char AsciiUpper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c); }
 
 bool IsUpper83(std::string_view name) {
   size_t dot = name.find('.');
@@ -124,7 +168,7 @@ size_t ShortPart(std::string_view s, size_t keep, char* out) {
   for (unsigned char c : s) {
     if (n == keep) break;
     if (c >= 0x80 || c == ' ' || c == '.') continue;
-    char u = (char)std::toupper(c);
+    char u = AsciiUpper(c);
     out[n++] = ShortChar(u) ? u : '_';
   }
   return n;
@@ -136,7 +180,7 @@ void ShortName(std::string_view name, char* out) {
   if (name == "." || name == ".." || IsUpper83(name)) return;
   if (name.size() <= 12) {  // longer names are never 8.3, whatever their case
     char upper[13];
-    for (size_t i = 0; i < name.size(); ++i) upper[i] = (char)std::toupper((unsigned char)name[i]);
+    for (size_t i = 0; i < name.size(); ++i) upper[i] = AsciiUpper((unsigned char)name[i]);
     if (IsUpper83(std::string_view(upper, name.size()))) {
       std::memcpy(out, upper, name.size());
       out[name.size()] = '\0';
@@ -216,6 +260,10 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
   }
   if (FaultFires(emu::Call::FindFirstFile, lpFileName ? lpFileName : ""))
     return INVALID_HANDLE_VALUE;
+  if (lpFileName && EndsInSeparator(lpFileName)) {
+    SetError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
   static ResolvedPath r;  // reused: its storage outlives the call
   Resolve(lpFileName, true, r);
   if (r.error) {
@@ -244,13 +292,16 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
       SetError(ErrorFromErrno(errno, true));
       return INVALID_HANDLE_VALUE;
     }
+    // Each match with its sort key: the upper-case name.
     std::vector<std::pair<std::u32string, std::string>> found;
     bool root = r.components.empty();
     while (struct dirent* e = readdir(d)) {
       bool dots = !std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..");
       if (dots && root) continue;
       std::u32string folded = FoldedWide(e->d_name);
-      if (WildcardMatch(pattern, folded)) found.emplace_back(std::move(folded), e->d_name);
+      if (!WildcardMatch(pattern, folded)) continue;
+      for (char32_t& c : folded) c = UpperOfFolded(c);
+      found.emplace_back(std::move(folded), e->d_name);
     }
     closedir(d);
     auto rank = [](const std::u32string& n) { return n == U"." ? 0 : n == U".." ? 1 : 2; };

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/emu/emu_test_machine.h"
 #include "platform/win32.h"
@@ -92,6 +94,51 @@ TEST(Find, EntryFieldsComeFromTheFile) {
     EXPECT_EQ(fd.dwFileAttributes, c.attributes) << c.path;
     FindClose(h);
   }
+}
+
+std::vector<std::string> InOrder(const char* pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(fd.cFileName);
+  while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return names;
+}
+
+// Entries come sorted by their upper-case names, "." and ".." first: "[" to
+// "`" sort after the letters, and so do capitals outside ASCII after signs
+// that lie between them and their small letters.
+TEST(Find, ListsEntriesInTheOrderOfTheirUpperCaseNames) {
+  EmuMachine m;  // file calls in code page 1252
+  for (const char* n : {"beta", "_under", "Alpha", "[x", "^caret", "zeta", "`tick", "{brace",
+                        "9", "]y", "\xC3\x97", "\xC3\xA9"})
+    m.File('C', std::string("o/") + n);
+  m.Folder('C', "o/Mid");
+  EXPECT_EQ(InOrder("C:\\o\\*.*"),
+            (std::vector<std::string>{".", "..", "9", "Alpha", "beta", "Mid", "zeta", "[x", "]y",
+                                      "^caret", "_under", "`tick", "{brace", "\xE9", "\xD7"}));
+}
+
+// A path ending in a separator finds nothing, even where it names a folder;
+// the calls that change or make folders take such a path.
+TEST(Find, APathEndingInASeparatorFindsNothing) {
+  EmuMachine m;
+  m.File('C', "o/zeta/a.txt");
+  WIN32_FIND_DATAA fd;
+  for (const char* path : {"C:\\o\\", "C:\\o\\zeta\\", "C:\\o\\zeta/", "C:\\"}) {
+    SetLastError(0);
+    EXPECT_EQ(FindFirstFileA(path, &fd), INVALID_HANDLE_VALUE) << path;
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND) << path;
+  }
+  HANDLE h = FindFirstFileA("C:\\o\\zeta", &fd);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_STREQ(fd.cFileName, "zeta");
+  FindClose(h);
+  EXPECT_TRUE(SetCurrentDirectoryA("C:\\o\\zeta\\"));
+  EXPECT_TRUE(CreateDirectoryA("C:\\o\\new\\", nullptr));
+  EXPECT_TRUE(m.Exists('C', "o/new"));
 }
 
 TEST(Find, MissingEntriesAndFoldersFail) {
