@@ -91,12 +91,17 @@ bool AddBackslash(char* path, size_t size) {
 OriginalPathParts SplitOriginalPath(const char* originalPath) {
   OriginalPathParts parts{0, ""};
   if (originalPath[0] != '\0' && originalPath[1] == ':') parts.DriveLetter = originalPath[0];
-  // The last component begins after the last "\" or "/", or after the colon
-  // of a drive.
-  const char* last = parts.DriveLetter ? originalPath + 2 : originalPath;
-  if (const char* s = std::strrchr(originalPath, '\\'); s && s + 1 > last) last = s + 1;
-  if (const char* s = std::strrchr(originalPath, '/'); s && s + 1 > last) last = s + 1;
-  if (const char* dot = std::strrchr(last, '.')) parts.Extension = dot;
+  // Back from the end to the start of the last component, which begins after
+  // the last "\" or "/", or after the colon of a drive; the first dot met on
+  // the way is the extension's.
+  const size_t start = parts.DriveLetter ? 2 : 0;
+  const char* dot = nullptr;
+  for (size_t i = std::strlen(originalPath); i > start; --i) {
+    const char c = originalPath[i - 1];
+    if (c == '\\' || c == '/') break;
+    if (c == '.' && !dot) dot = originalPath + i - 1;
+  }
+  if (dot) parts.Extension = dot;
   return parts;
 }
 

@@ -213,7 +213,11 @@ void ShortName(std::string_view name, char* out) {
 // Fills the entry; false when its name does not fit the record.
 bool Fill(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& data) {
   bool ascii = true;
-  for (unsigned char c : name) ascii = ascii && c < 0x80;
+  for (unsigned char c : name)
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
   std::string converted;
   std::string_view text = name;  // ASCII is the same in every code page
   if (!ascii) text = converted = Utf8ToCodePage(FileApiCodePage(), name);

@@ -27,6 +27,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -94,7 +95,8 @@ class NameTable {
  private:
   static constexpr size_t kInline = 22;
   enum : uint8_t { kFree, kUsed, kRemoved };
-  struct Slot {
+  // Aligned to its size, so that no slot straddles two cache lines.
+  struct alignas(32) Slot {
     uint32_t tag = 0;    // high bits of the folded name's hash
     uint32_t index = 0;  // a long name: its place in longNames_
     uint8_t state = kFree;
@@ -292,6 +294,28 @@ Lookup FindEntry(const std::string& dir, std::string_view name, NameCache* cache
   return Lookup::Missing;
 }
 
+// True when every byte of `s` is ASCII; eight bytes at a time.
+bool AllAscii(std::string_view s) {
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    seen |= word;
+  }
+  for (; i < s.size(); ++i) seen |= (unsigned char)s[i];
+  return (seen & 0x8080808080808080ull) == 0;
+}
+
+// ASCII characters that no name may hold: controls and < > : " | (and the
+// wildcards, unless allowed).
+constexpr std::array<bool, 128> kRefused = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = true;
+  for (char c : std::string_view("<>:\"|")) table[(unsigned char)c] = true;
+  return table;
+}();
+
 bool IsInvalidNameChar(char32_t c, bool allowWildcards) {
   if (c < 0x20) return true;
   switch (c) {
@@ -310,7 +334,7 @@ DWORD CheckPart(std::string_view part, bool allowWildcards) {
       ascii = false;
       break;
     }
-    if (IsInvalidNameChar(c, allowWildcards)) return ERROR_INVALID_NAME;
+    if (kRefused[c] || (!allowWildcards && (c == '*' || c == '?'))) return ERROR_INVALID_NAME;
   }
   if (ascii) return ERROR_SUCCESS;
   std::u32string wide;
@@ -384,9 +408,8 @@ DWORD Normalise(std::string_view utf8, bool wildcardsInLast, char& drive,
 }
 
 size_t LengthInCodePage(std::string_view utf8) {
-  for (unsigned char c : utf8)
-    if (c >= 0x80) return Utf8ToCodePage(FileApiCodePage(), utf8).size();
-  return utf8.size();
+  if (AllAscii(utf8)) return utf8.size();
+  return Utf8ToCodePage(FileApiCodePage(), utf8).size();
 }
 
 // The folder of the last path resolved (see the top of the file).
@@ -631,9 +654,7 @@ void Resolve(const char* winPath, bool wildcardsInLast, ResolvedPath& r) {
     return;
   }
   std::string_view text(winPath, length);
-  bool ascii = true;
-  for (unsigned char c : text) ascii = ascii && c < 0x80;
-  if (ascii) return ResolveUtf8(text, wildcardsInLast, r);  // the same in UTF-8
+  if (AllAscii(text)) return ResolveUtf8(text, wildcardsInLast, r);  // the same in UTF-8
   std::string utf8;
   if (!CodePageToUtf8(FileApiCodePage(), text, utf8)) {
     r.Clear();
