@@ -26,9 +26,9 @@ namespace {
 struct Bin {
   Bin(int n, int recordSize)
       : machine([&] {
-          emu::MachineSpec spec = recordSize == 800 ? WinNtSpec() : Win98Spec();
-          spec.shell32Version = "5.0.3700.6705";
-          return spec;
+          emu::MachineSpec desc = recordSize == 800 ? WinNtSpec() : Win98Spec();
+          desc.shell32Version = "5.0.3700.6705";
+          return desc;
         }()) {
     static const char* kExt[] = {".txt", ".doc", ".xls", "", ".jpg", ".tar.gz", ".html"};
     std::vector<testbin::Record> records;
