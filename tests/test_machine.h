@@ -1,24 +1,18 @@
 // A throw-away emulated machine for a test: a fresh folder under the system's
-// temporary directory, described by a MachineSpec, opened for this process.
+// temporary directory, described by a machine description, opened for this
+// process, removed afterwards.
 #pragma once
 
 #include <string>
 
+#include "platform/emu/emu_test_machine.h"
 #include "platform/emu/machine.h"
 
-struct TestMachine {
-  explicit TestMachine(const emu::MachineSpec& desc);
-  ~TestMachine();  // removes the folder
+struct TestMachine : EmuMachine {
+  explicit TestMachine(const emu::MachineSpec& desc) : EmuMachine(desc) {}
 
   // POSIX path of a drive folder (e.g. Drive('C') + "/RECYCLED").
-  std::string Drive(char letter) const;
-  // Writes a file (creating parent folders) at a path below a drive, given in
-  // UTF-8 with forward or backward slashes: File('C', "RECYCLED/Dc1.txt", "x").
-  void File(char letter, const std::string& relPath, const std::string& content = "") const;
-  void Folder(char letter, const std::string& relPath) const;
-
-  std::string Dir;
-  emu::MachineSpec Desc;
+  std::string Drive(char letter) const { return Host(letter); }
 };
 
 // Common machine descriptions.

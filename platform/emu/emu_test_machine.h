@@ -1,5 +1,5 @@
-// A throw-away machine for the emulation's own tests: a fresh folder under
-// the temporary directory, written from a MachineSpec and opened.
+// A throw-away machine for tests: a fresh folder under the temporary
+// directory, written from a machine description and opened for this process.
 #pragma once
 
 #include <cstdlib>
@@ -19,15 +19,24 @@ struct EmuMachine {
     emu::OpenMachine(Dir);
   }
   ~EmuMachine() {
+    // Tests leave read-only files and folders behind: make them removable.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
+    fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(Dir, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(Dir, ec);
   }
 
-  // POSIX path below a drive folder; `rel` in UTF-8 with forward slashes.
-  std::string Host(char letter, const std::string& rel = "") const {
+  // POSIX path below a drive folder; `rel` in UTF-8 with forward or
+  // backward slashes.
+  std::string Host(char letter, std::string rel = "") const {
     std::string base = Dir + "/drives/" + std::string(1, letter);
     for (const auto& d : Desc.drives)
       if (d.letter == letter) base = d.folder[0] == '/' ? d.folder : Dir + "/" + d.folder;
+    for (char& c : rel)
+      if (c == '\\') c = '/';
     return rel.empty() ? base : base + "/" + rel;
   }
   void File(char letter, const std::string& rel, const std::string& content = "") const {

@@ -9,42 +9,19 @@
 #include <iterator>
 #include <string>
 
+#include "platform/emu/emu_test_machine.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/shell.h"
 
-struct ShellMachine {
-  explicit ShellMachine(emu::MachineSpec desc) : Desc(std::move(desc)) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "rbshell-XXXXXX").string();
-    Dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    if (Desc.drives.empty()) Desc.drives = {{'C', DRIVE_FIXED, "drives/C"}};
-    emu::WriteMachine(Dir, Desc);
-    emu::OpenMachine(Dir);
-  }
-  ~ShellMachine() {
-    emu::SetShellClock(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+struct ShellMachine : EmuMachine {
+  explicit ShellMachine(emu::MachineSpec desc) : EmuMachine(std::move(desc)) {}
+  ~ShellMachine() { emu::SetShellClock(nullptr); }
 
-  // POSIX path below a drive folder; `rel` in UTF-8 with forward slashes.
-  std::string Host(char letter, const std::string& rel = "") const {
-    return Dir + "/drives/" + std::string(1, letter) + (rel.empty() ? "" : "/" + rel);
-  }
+  using EmuMachine::File;
+  // A file of `bytes` bytes.
   void File(char letter, const std::string& rel, size_t bytes) const {
-    const std::filesystem::path p = Host(letter, rel);
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << std::string(bytes, 'x');
+    EmuMachine::File(letter, rel, std::string(bytes, 'x'));
   }
-  std::string Read(char letter, const std::string& rel) const {
-    std::ifstream in(Host(letter, rel), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  bool Exists(char letter, const std::string& rel) const {
-    return std::filesystem::exists(Host(letter, rel));
-  }
-
-  std::string Dir;
-  emu::MachineSpec Desc;
 };
 
 inline emu::MachineSpec SpecOf(DWORD platform, const char* shell32,
