@@ -84,7 +84,8 @@ int FARAPI SetFindList(HANDLE, const PluginPanelItem*, int) {
 }
 
 // Placeholders until restoring, putting into the bin and the key commands
-// are built: nothing is copied, moved or handled.
-int FARAPI GetFiles(HANDLE, PluginPanelItem*, int, int, char*, int) { return 1; }
-int FARAPI PutFiles(HANDLE, PluginPanelItem*, int, int, int) { return 1; }
+// are built: nothing is copied, moved or handled, and the host is told so
+// (0), so that it does not take the items for done.
+int FARAPI GetFiles(HANDLE, PluginPanelItem*, int, int, char*, int) { return 0; }
+int FARAPI PutFiles(HANDLE, PluginPanelItem*, int, int, int) { return 0; }
 int FARAPI ProcessKey(HANDLE, int, unsigned int) { return FALSE; }
