@@ -1,13 +1,20 @@
-// The host's entry points that concern the module's life: start-up, menus,
-// opening and closing panels, configuration and exit. The listing, the
-// navigation and the commands live with the panel.
+// Every entry point of the module. Each is a thin entry that does its small
+// job here or hands the work to the subsystem that owns it, behind two
+// checks: a handle or pointer argument that is null (or, for a panel handle,
+// INVALID_HANDLE_VALUE) gets the export's "nothing done" result, and so
+// does a call in which an exception is thrown (no memory, most likely). The
+// host is C code: an exception must never travel into it.
 #include "host/exports.h"
-
-#include <new>
 
 #include "host/far_services.h"
 #include "host/recycled_panel.h"
 #include "host/state.h"
+#include "panel/listing.h"
+#include "panel/navigation.h"
+#include "panel/presentation.h"
+#include "panel/refresh.h"
+#include "recycle/discovery.h"
+#include "settings/registry_store.h"
 #include "settings/startup.h"
 
 namespace {
@@ -22,60 +29,136 @@ int DiskMenuNumbers[1];
 const char* PluginMenuStrings[1];
 const char* PluginConfigStrings[1];
 
-RecycledPanel* Panel(HANDLE hPlugin) {
-  if (hPlugin == INVALID_HANDLE_VALUE) return nullptr;
+// Returned by ReadData when it could not run at all: an empty text.
+char NoText[1];
+
+// Runs an export's work; an exception thrown inside ends the call with
+// `nothingDone`. The work is written so that what it made up to that point
+// is either released or still owned (by the panel, the recycle folder table,
+// ...), so nothing is lost and the next call works.
+template <typename Result, typename Work>
+Result Guarded(Result nothingDone, Work&& work) noexcept {
+  try {
+    return work();
+  } catch (...) {
+    return nothingDone;
+  }
+}
+
+template <typename Work>
+void Guarded(Work&& work) noexcept {
+  try {
+    work();
+  } catch (...) {
+  }
+}
+
+// The panel object behind a handle the host passes back; null for a handle
+// that cannot be one.
+RecycledPanel* PanelOf(HANDLE hPlugin) {
+  if (!hPlugin || hPlugin == INVALID_HANDLE_VALUE) return nullptr;
   return static_cast<RecycledPanel*>(hPlugin);
 }
 
 }  // namespace
 
-void FARAPI SetStartupInfo(const PluginStartupInfo* info) { RunStartup(info); }
+void FARAPI SetStartupInfo(const PluginStartupInfo* info) {
+  if (!info) return;
+  Guarded([&] {
+    KeepStartupInfo(*info);
+    EmptyNavigation();
+    RunStartup(info->RootKey);
+  });
+}
 
 void FARAPI GetPluginInfo(PluginInfo* info) {
   if (!info) return;
-  info->StructSize = sizeof(PluginInfo);
-  info->Flags = 0;
-  DiskMenuStrings[0] = GetMsg(kMsgDisksMenuEntry);
-  DiskMenuNumbers[0] = Opt.DisksMenuDigit;
-  info->DiskMenuStrings = DiskMenuStrings;
-  info->DiskMenuNumbers = DiskMenuNumbers;
-  info->DiskMenuStringsNumber = Opt.AddToDisksMenu ? 1 : 0;
-  PluginMenuStrings[0] = GetMsg(kMsgPluginName);
-  info->PluginMenuStrings = PluginMenuStrings;
-  info->PluginMenuStringsNumber = 1;
-  PluginConfigStrings[0] = GetMsg(kMsgPluginName);
-  info->PluginConfigStrings = PluginConfigStrings;
-  info->PluginConfigStringsNumber = 1;
-  // No command-line prefix: CommandPrefix is left as the host gave it.
+  Guarded([&] {
+    info->StructSize = sizeof(PluginInfo);
+    info->Flags = 0;
+    DiskMenuStrings[0] = GetMsg(kMsgDisksMenuEntry);
+    DiskMenuNumbers[0] = Opt.DisksMenuDigit;
+    info->DiskMenuStrings = DiskMenuStrings;
+    info->DiskMenuNumbers = DiskMenuNumbers;
+    info->DiskMenuStringsNumber = Opt.AddToDisksMenu ? 1 : 0;
+    PluginMenuStrings[0] = GetMsg(kMsgPluginName);
+    info->PluginMenuStrings = PluginMenuStrings;
+    info->PluginMenuStringsNumber = 1;
+    PluginConfigStrings[0] = GetMsg(kMsgPluginName);
+    info->PluginConfigStrings = PluginConfigStrings;
+    info->PluginConfigStringsNumber = 1;
+    // No command-line prefix: CommandPrefix is left as the host gave it.
+  });
 }
 
 HANDLE FARAPI OpenPlugin(int openFrom, int /*item*/) {
-  EmptyNavigation();
-  if (StartDir[0] == '\0') {
-    DWORD n = GetCurrentDirectoryA(kPathTextSize, StartDir);
-    // A directory that does not fit is not kept half.
-    if (n == 0 || n >= kPathTextSize) StartDir[0] = '\0';
-  }
-  // Never opened on a search result list.
-  if (openFrom == OPEN_FINDLIST) return INVALID_HANDLE_VALUE;
-  RecycledPanel* panel = new (std::nothrow) RecycledPanel();
-  if (!panel) return INVALID_HANDLE_VALUE;
-  return panel;
+  return Guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+    EmptyNavigation();
+    if (StartDir[0] == '\0') {
+      DWORD n = GetCurrentDirectoryA(kPathTextSize, StartDir);
+      // A directory that does not fit is not kept half.
+      if (n == 0 || n >= kPathTextSize) StartDir[0] = '\0';
+    }
+    // Never opened on a search result list.
+    if (openFrom == OPEN_FINDLIST) return INVALID_HANDLE_VALUE;
+    RecycledPanel* panel = RecycledPanel::Create();
+    if (!panel) return INVALID_HANDLE_VALUE;
+    return panel;
+  });
 }
 
 void FARAPI ClosePlugin(HANDLE hPlugin) {
-  delete Panel(hPlugin);
-  if (StartDir[0]) SetCurrentDirectoryA(StartDir);
-  EmptyNavigation();
+  Guarded([&] {
+    delete PanelOf(hPlugin);
+    if (StartDir[0]) SetCurrentDirectoryA(StartDir);
+    EmptyNavigation();
+  });
 }
 
-void FARAPI ExitFAR(void) { ReleaseRecycleFolders(); }
+void FARAPI ExitFAR(void) {
+  Guarded([] { ReleaseRecycleFolders(); });
+}
 
-int FARAPI Configure(int itemNumber) {
-  // Item 0 will run the configuration dialog, which is not built yet; until
-  // then nothing is shown and nothing is saved.
-  (void)itemNumber;
-  return 0;
+void FARAPI GetOpenPluginInfo(HANDLE hPlugin, OpenPluginInfo* info) {
+  if (!PanelOf(hPlugin) || !info) return;
+  Guarded([&] { FillOpenPluginInfo(info); });
+}
+
+int FARAPI GetFindData(HANDLE hPlugin, PluginPanelItem** items, int* count, int) {
+  if (!items || !count) return FALSE;
+  *items = nullptr;
+  *count = 0;
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel) return FALSE;
+  return Guarded(FALSE, [&] {
+    BuildListing(*panel);
+    *items = panel->PanelItems.Items();
+    *count = panel->PanelItems.Count();
+    return TRUE;
+  });
+}
+
+void FARAPI FreeFindData(HANDLE hPlugin, PluginPanelItem*, int) {
+  if (RecycledPanel* panel = PanelOf(hPlugin)) Guarded([&] { panel->PanelItems.Release(); });
+}
+
+int FARAPI SetDirectory(HANDLE hPlugin, const char* dir, int) {
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel || !dir) return FALSE;
+  return Guarded(FALSE, [&] { return ChangeDirectory(*panel, dir); });
+}
+
+// Placeholders until restoring, putting into the bin and the key commands
+// are built: nothing is copied, moved or handled, and the host is told so
+// (0), so that it does not take the items for done.
+int FARAPI GetFiles(HANDLE hPlugin, PluginPanelItem* items, int, int, char* destPath, int) {
+  if (!PanelOf(hPlugin) || !items || !destPath) return 0;
+  return Guarded(0, [] { return 0; });
+}
+
+int FARAPI PutFiles(HANDLE hPlugin, PluginPanelItem* items, int, int, int) {
+  if (!PanelOf(hPlugin) || !items) return 0;
+  return Guarded(0, [] { return 0; });
 }
 
 int FARAPI SetFindList(HANDLE, const PluginPanelItem*, int) {
@@ -83,9 +166,70 @@ int FARAPI SetFindList(HANDLE, const PluginPanelItem*, int) {
   return TRUE;
 }
 
-// Placeholders until restoring, putting into the bin and the key commands
-// are built: nothing is copied, moved or handled, and the host is told so
-// (0), so that it does not take the items for done.
-int FARAPI GetFiles(HANDLE, PluginPanelItem*, int, int, char*, int) { return 0; }
-int FARAPI PutFiles(HANDLE, PluginPanelItem*, int, int, int) { return 0; }
-int FARAPI ProcessKey(HANDLE, int, unsigned int) { return FALSE; }
+int FARAPI ProcessEvent(HANDLE hPlugin, int event, void*) {
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel) return 0;
+  return Guarded(0, [&] { return HandlePanelEvent(*panel, event); });
+}
+
+int FARAPI ProcessKey(HANDLE hPlugin, int, unsigned int) {
+  if (!PanelOf(hPlugin)) return FALSE;
+  return Guarded(FALSE, [] { return FALSE; });
+}
+
+int FARAPI Configure(int itemNumber) {
+  // Item 0 will run the configuration dialog, which is not built yet; until
+  // then nothing is shown and nothing is saved.
+  (void)itemNumber;
+  return Guarded(0, [] { return 0; });
+}
+
+void FARAPI OSInfoRecPath_(char* out) {
+  if (!out) return;
+  // No list rather than a stale one when discovery cannot finish.
+  if (!Guarded(false, [&] {
+        DiscoverRecyclePaths(out, kDiscoveredListSize, Opt.DebugMode != 0);
+        return true;
+      }))
+    out[0] = '\0';
+}
+
+char* FARAPI OSInfoRecPath(void) {
+  // Lives as long as the module; the next call overwrites it.
+  static char list[kDiscoveredListSize];
+  if (!Guarded(false, [&] {
+        DiscoverRecyclePathsSilent(list, sizeof(list));
+        return true;
+      }))
+    list[0] = '\0';
+  return list;
+}
+
+char* FARAPI ReadData(HKEY root, unsigned long* type, const char* subKey,
+                      const char* valueName) {
+  return Guarded(NoText, [&] { return ReadDataText(root, type, subKey, valueName); });
+}
+
+BOOL FARAPI CreateData(HKEY root, const char* subKey, const char* valueName,
+                       const char* data, unsigned long type) {
+  return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+    return CreateValue(root, subKey, valueName, data, type) ? TRUE : FALSE;
+  });
+}
+
+BOOL FARAPI SaveData(HKEY root, const char* subKey, const char* valueName,
+                     const char* data, unsigned long type) {
+  return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+    return SaveValue(root, subKey, valueName, data, type) ? TRUE : FALSE;
+  });
+}
+
+BOOL FARAPI RestoreData(HKEY root, const char* subKey) {
+  return Guarded<BOOL>(FALSE, [&]() -> BOOL { return DeleteKey(root, subKey) ? TRUE : FALSE; });
+}
+
+BOOL FARAPI RestoreData(HKEY root, const char* subKey, const char* valueName) {
+  return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+    return DeleteValue(root, subKey, valueName) ? TRUE : FALSE;
+  });
+}

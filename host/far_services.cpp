@@ -3,7 +3,14 @@
 // calls answer as a host would that shows nothing.
 #include "host/far_services.h"
 
-#include "host/state.h"
+#include <cstring>
+
+PluginStartupInfo Info;
+
+void KeepStartupInfo(const PluginStartupInfo& info) {
+  std::memset(&Info, 0, sizeof(Info));
+  std::memcpy(&Info, &info, sizeof(Info));
+}
 
 const char* GetMsg(int msgId) {
   if (!Info.GetMsg) return "";

@@ -179,8 +179,8 @@ TEST_P(PanelConstruction, ChoosesRecordSizeIndexNameAndShellService) {
   auto* panel = static_cast<RecycledPanel*>(h);
   EXPECT_EQ(panel->RecordSize, c.recordSize);
   EXPECT_EQ(panel->UseInfo2, c.useInfo2);
-  EXPECT_EQ(panel->PanelItems, nullptr);
-  EXPECT_EQ(panel->PanelItemsNumber, 0);
+  EXPECT_EQ(panel->PanelItems.Items(), nullptr);
+  EXPECT_EQ(panel->PanelItems.Count(), 0);
   EXPECT_NE(panel->Shell32Module, nullptr);
   EXPECT_EQ(panel->EmptyRecycleBinProc != nullptr, c.hasEmptyRecycleBin);
   ClosePlugin(h);
@@ -212,23 +212,6 @@ TEST(PanelConstructionFaults, WorksWithoutTheShellLibraryOrItsVersion) {
   EXPECT_EQ(panel->EmptyRecycleBinProc, nullptr);
   EXPECT_FALSE(panel->UseInfo2);
   ClosePlugin(h);
-  ResetModuleState();
-}
-
-TEST(PanelItems, ReleasedWithTheirColumnTexts) {
-  TestMachine machine(Win98Spec());
-  ResetModuleState();
-  auto* panel = static_cast<RecycledPanel*>(OpenPlugin(OPEN_PLUGINSMENU, 0));
-  panel->PanelItems = new PluginPanelItem[2]();
-  panel->PanelItemsNumber = 2;
-  panel->PanelItems[1].CustomColumnNumber = 2;
-  panel->PanelItems[1].CustomColumnData = new char*[2]{new char[4](), new char[8]()};
-  panel->ReleasePanelItems();
-  EXPECT_EQ(panel->PanelItems, nullptr);
-  EXPECT_EQ(panel->PanelItemsNumber, 0);
-  panel->PanelItems = new PluginPanelItem[1]();  // still held at close
-  panel->PanelItemsNumber = 1;
-  ClosePlugin(panel);
   ResetModuleState();
 }
 

@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "host/exports.h"
 #include "host/far_services.h"
-#include "host/state.h"
 #include "settings/number_text.h"
+#include "settings/registry_store.h"
+#include "settings/settings.h"
 #include "settings/startup.h"
 
 namespace {
@@ -74,48 +74,22 @@ RecycledPanel::~RecycledPanel() {
       char text[kNumberTextSize];
       NumberToText(info.ViewMode, text);
       if (SettingsKey[0])
-        CreateData(HKEY_CURRENT_USER, SettingsKey, kRecyclePanelMode, text, 0);
+        CreateValue(HKEY_CURRENT_USER, SettingsKey, kRecyclePanelMode, text, 0);
     }
   }
-  ReleasePanelItems();
-  delete[] SpareItems;
-  SpareItems = nullptr;
-  SpareItemsCapacity = 0;
+  PanelItems.Release();
   if (Shell32Module) FreeLibrary(Shell32Module);
   Shell32Module = nullptr;
   EmptyRecycleBinProc = nullptr;
 }
 
-void RecycledPanel::ReleasePanelItems() {
-  if (PanelItems) {
-    for (int i = 0; i < PanelItemsNumber; ++i) {
-      PluginPanelItem& item = PanelItems[i];
-      if (!item.CustomColumnData) continue;
-      for (int c = 0; c < item.CustomColumnNumber; ++c) delete[] item.CustomColumnData[c];
-      delete[] item.CustomColumnData;
-    }
-    delete[] SpareItems;
-    SpareItems = PanelItems;
-    SpareItemsCapacity = PanelItemsCapacity;
+RecycledPanel* RecycledPanel::Create() noexcept {
+  // The object's own memory and everything its construction asks for (the
+  // entry list's first room, the shell's version block): a shortage of
+  // any of it is no panel, and the part already made is undone.
+  try {
+    return new RecycledPanel();
+  } catch (...) {
+    return nullptr;
   }
-  PanelItems = nullptr;
-  PanelItemsNumber = 0;
-  PanelItemsCapacity = 0;
-}
-
-void RecycledPanel::AllocatePanelItems(int count) {
-  if (PanelItems || count <= 0) return;
-  // A spare more than twice the size needed is not kept: a bin that shrank
-  // does not hold on to the memory of its largest listing.
-  if (SpareItems && count <= SpareItemsCapacity && count * 2 >= SpareItemsCapacity) {
-    PanelItems = SpareItems;
-    PanelItemsCapacity = SpareItemsCapacity;
-  } else {
-    delete[] SpareItems;
-    PanelItems = new (std::nothrow) PluginPanelItem[static_cast<size_t>(count)];
-    PanelItemsCapacity = PanelItems ? count : 0;
-  }
-  SpareItems = nullptr;
-  SpareItemsCapacity = 0;
-  PanelItemsNumber = PanelItems ? count : 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "farapi/far_plugin.h"
+#include "panel/panel_items.h"
 #include "panel/strobj.h"
 
 // The shell's SHEmptyRecycleBinA, looked up at run time.
@@ -28,23 +29,11 @@ class RecycledPanel : public sRecycled {
   RecycledPanel();
   ~RecycledPanel() override;
 
-  // Releases PanelItems and what hangs from it, then holds none. The array
-  // is made with new PluginPanelItem[n]; an item's CustomColumnData, when
-  // not null, with new char*[CustomColumnNumber], each text with new char[].
-  // The array's memory is kept as SpareItems for the next listing (the
-  // destructor frees it).
-  void ReleasePanelItems();
-  // With no items held, makes PanelItems an array of `count` items (not
-  // cleared) and PanelItemsNumber `count`: the spare array when it is big
-  // enough and not far too big, else a new one. Holds none when there is no
-  // memory for it.
-  void AllocatePanelItems(int count);
+  // A new panel object, or null when there is no memory for it or for what
+  // its construction sets up.
+  static RecycledPanel* Create() noexcept;
 
-  PluginPanelItem* PanelItems = nullptr;
-  int PanelItemsNumber = 0;
-  int PanelItemsCapacity = 0;           // items the array of PanelItems holds
-  PluginPanelItem* SpareItems = nullptr;  // released array, kept for reuse
-  int SpareItemsCapacity = 0;
+  PanelItemArray PanelItems;  // built by the last listing
   HMODULE Shell32Module = nullptr;
   EmptyRecycleBinFn EmptyRecycleBinProc = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/panel_items.h"
 #include "panel/test_bin.h"
 #include "tests/test_machine.h"
 
@@ -72,8 +73,8 @@ TEST(Listing, FillsItemsAndTheCustomColumnsOfModesSixAndSeven) {
       EXPECT_EQ(Copy(item.CustomColumnData), nullptr);
     }
     FreeFindData(module.Panel, items, count);
-    EXPECT_EQ(module.Panel->PanelItems, nullptr);
-    EXPECT_EQ(module.Panel->PanelItemsNumber, 0);
+    EXPECT_EQ(module.Panel->PanelItems.Items(), nullptr);
+    EXPECT_EQ(module.Panel->PanelItems.Count(), 0);
   }
   // The host's panel information is asked for, and the screen kept around
   // the build.
@@ -108,7 +109,7 @@ TEST(Listing, EachListingShowsTheBinAsItIsThen) {
       EXPECT_EQ(std::string(items[i].CustomColumnData[1]), "0" + n + ".01.01 00:00");
     }
     FreeFindData(module.Panel, items, got);
-    EXPECT_EQ(module.Panel->PanelItems, nullptr);
+    EXPECT_EQ(module.Panel->PanelItems.Items(), nullptr);
   }
 }
 

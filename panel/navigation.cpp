@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "host/far_services.h"
-#include "host/state.h"
 #include "panel/listing.h"
-#include "recycle/stored_name.h"
+#include "panel/navigation_state.h"
+#include "recycle/code_pages.h"
+#include "settings/buffer_sizes.h"
 
 namespace {
 
@@ -45,15 +46,10 @@ int GoUp(RecycledPanel& panel) {
   if (!CurrentDirectory(realDir) || std::strncmp(realDir, Nav.TopRealDir, topLen) != 0)
     return BackToRoot(panel);  // left the deleted folder: show the root
 
-  const char* below = realDir + topLen;
-  char belowOem[kPathTextSize];
-  if (AreFileApisANSI()) {
-    // Shown names are OEM text; names from the file calls are ANSI here.
-    if (!ToOemText(below, belowOem, sizeof(belowOem))) {
-      SetCurrentDirectoryA(Nav.RealDir);
-      return FALSE;
-    }
-    below = belowOem;
+  char below[kPathTextSize];
+  if (!FileTextToShown(realDir + topLen, below, sizeof(below))) {
+    SetCurrentDirectoryA(Nav.RealDir);
+    return FALSE;
   }
   size_t shownTop = std::strlen(Nav.TopShownDir), belowLen = std::strlen(below);
   if (shownTop + belowLen >= kPathTextSize) {
@@ -96,9 +92,7 @@ int Enter(RecycledPanel& panel, const char* dir) {
   return TRUE;
 }
 
-}  // namespace
-
-int ChangeDirectory(RecycledPanel& panel, const char* dir) {
+int Step(RecycledPanel& panel, const char* dir) {
   if (std::strcmp(dir, "\\") == 0) return FALSE;
 
   // The shown folder must still be enterable; otherwise fall back to the root.
@@ -116,4 +110,20 @@ int ChangeDirectory(RecycledPanel& panel, const char* dir) {
     return GoUp(panel);
   }
   return Enter(panel, dir);
+}
+
+}  // namespace
+
+int ChangeDirectory(RecycledPanel& panel, const char* dir) {
+  // A step that fails half-way (no memory for the new listing) leaves the
+  // panel where it was: the host is told nothing changed, and its next
+  // listing must show the same place.
+  const NavigationState before = Nav;
+  try {
+    return Step(panel, dir);
+  } catch (...) {
+    Nav = before;
+    if (Nav.RealDir[0] != '\0') SetCurrentDirectoryA(Nav.RealDir);
+    throw;
+  }
 }

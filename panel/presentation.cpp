@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "host/far_services.h"
-#include "host/state.h"
+#include "panel/navigation_state.h"
+#include "settings/settings.h"
 
 namespace {
 

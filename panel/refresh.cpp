@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/far_services.h"
-#include "host/state.h"
+#include "recycle/folder_table.h"
 #include "panel/listing.h"
 
 namespace {

@@ -110,9 +110,9 @@ TEST_F(RefreshTest, SwitchingToModeSixOrSevenRebuildsWithTheColumns) {
     EXPECT_EQ(module.Host.Take(), c.calls) << c.viewMode;
   }
   // The rebuild of mode 7 left the columns on the item array.
-  ASSERT_EQ(module.Panel->PanelItemsNumber, 1);
-  EXPECT_EQ(Copy(module.Panel->PanelItems[0].CustomColumnNumber), 2);
-  EXPECT_STREQ(module.Panel->PanelItems[0].CustomColumnData[0], "C:\\RECYCLED\\dc1.txt");
+  ASSERT_EQ(module.Panel->PanelItems.Count(), 1);
+  EXPECT_EQ(Copy(module.Panel->PanelItems.Items()[0].CustomColumnNumber), 2);
+  EXPECT_STREQ(module.Panel->PanelItems.Items()[0].CustomColumnData[0], "C:\\RECYCLED\\dc1.txt");
 
   for (int event : {int{FE_IDLE}, int{FE_CLOSE}, 42}) {
     module.Host.Take();

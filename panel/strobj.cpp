@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/state.h"
+#include "settings/buffer_sizes.h"
 
 namespace {
 

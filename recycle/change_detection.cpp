@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "host/recycled_panel.h"
-#include "host/state.h"
+#include "recycle/index_layout.h"
+#include "settings/buffer_sizes.h"
 
 bool ChangeCheckIndexName(const char* folderPath, bool useInfo2, char* out,
                           size_t size) {
   // The folder path is taken as it is: the file system ignores letter case,
   // and upper-casing bytes would damage double-byte names.
-  int n = std::snprintf(out, size, "%s%s", folderPath,
-                        useInfo2 ? "\\INFO2" : "\\INFO");
+  int n = std::snprintf(out, size, "%s%s", folderPath, IndexFileName(useInfo2));
   return n >= 0 && static_cast<size_t>(n) < size;
 }
 

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "host/exports.h"
-#include "host/state.h"
 #include "recycle/path_list.h"
 #include "settings/debug_log.h"
 
@@ -183,15 +181,4 @@ void DiscoverRecyclePathsSilent(char* out, size_t outSize) {
     }
   }
   if (out && outSize > 0) CopyWholeEntries(out, outSize, list.c_str());
-}
-
-void FARAPI OSInfoRecPath_(char* out) {
-  DiscoverRecyclePaths(out, kDiscoveredListSize, Opt.DebugMode != 0);
-}
-
-char* FARAPI OSInfoRecPath(void) {
-  // Lives as long as the module; the next call overwrites it.
-  static char list[kDiscoveredListSize];
-  DiscoverRecyclePathsSilent(list, sizeof(list));
-  return list;
 }

@@ -1,6 +1,6 @@
 // Finding the recycle folders of the machine's fixed drives C: to Z:.
-// OSInfoRecPath_ and OSInfoRecPath (declared in host/exports.h) are the
-// exported forms; the start-up calls DiscoverRecyclePaths with its own
+// The module exports them as OSInfoRecPath_ and OSInfoRecPath
+// (host/exports.cpp); the start-up calls DiscoverRecyclePaths with its own
 // buffer size.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "recycle/index_reader.h"
+#include "recycle/index_parser.h"
 
 #include <gtest/gtest.h>
 

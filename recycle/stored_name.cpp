@@ -3,7 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
+
+#include "recycle/code_pages.h"
 
 namespace {
 
@@ -44,39 +45,6 @@ size_t DecimalText(int32_t number, char* out) {
 }
 
 }  // namespace
-
-bool ToOemText(const char* ansi, char* out, size_t size) {
-  if (size == 0) return false;
-  const size_t n = std::strlen(ansi);
-  if (IsAscii(ansi, n)) {
-    if (n + 1 > size) {
-      out[0] = '\0';
-      return false;
-    }
-    std::memcpy(out, ansi, n + 1);
-    return true;
-  }
-  // One character of either code page takes at most two bytes. Names and
-  // paths fit the buffer on the stack; longer text gets one from the heap.
-  char local[1024];
-  std::vector<char> heap;
-  const size_t room = 2 * n + 2;
-  char* converted = local;
-  if (room > sizeof(local)) {
-    heap.resize(room);
-    converted = heap.data();
-  }
-  std::memset(converted, 0, room);
-  CharToOemA(ansi, converted);
-  converted[room - 1] = '\0';
-  const size_t m = std::strlen(converted);
-  if (m + 1 > size) {
-    out[0] = '\0';
-    return false;
-  }
-  std::memcpy(out, converted, m + 1);
-  return true;
-}
 
 bool AddBackslash(char* path, size_t size) {
   size_t n = strnlen(path, size);

@@ -8,11 +8,6 @@
 
 #include "platform/win32.h"
 
-// ANSI text converted to the OEM code page (CharToOemA) into `out`; false,
-// with `out` empty, when the result does not fit `size` bytes. Text of ASCII
-// characters alone is the same in both code pages and is copied as it is.
-bool ToOemText(const char* ansi, char* out, size_t size);
-
 // Appends "\" unless the path already ends in one; an empty path becomes
 // "\". Returns false and leaves the path unchanged when the buffer of `size`
 // bytes has no room for it.

@@ -3,13 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "host/exports.h"
 
 namespace {
 
 DWORD TextType(unsigned long type) { return type == 0 ? REG_SZ : type; }
 
-BOOL WriteValue(HKEY key, const char* valueName, const char* data,
+bool WriteValue(HKEY key, const char* valueName, const char* data,
                 unsigned long type) {
   if (!data) data = "";
   return RegSetValueExA(key, valueName, 0, TextType(type),
@@ -61,10 +60,9 @@ bool ReadValueText(HKEY root, const char* subKey, const char* valueName,
   return ok;
 }
 
-char* FARAPI ReadData(HKEY root, unsigned long* type, const char* subKey,
-                      const char* valueName) {
-  // The module-wide result text, valid until the next call. A longer value
-  // is cut at the buffer.
+char* ReadDataText(HKEY root, unsigned long* type, const char* subKey,
+                   const char* valueName) {
+  // A longer value is cut at the buffer.
   static char result[kReadDataSize];
   result[0] = '\0';
   std::string text;
@@ -76,35 +74,35 @@ char* FARAPI ReadData(HKEY root, unsigned long* type, const char* subKey,
   return result;
 }
 
-BOOL FARAPI CreateData(HKEY root, const char* subKey, const char* valueName,
-                       const char* data, unsigned long type) {
+bool CreateValue(HKEY root, const char* subKey, const char* valueName,
+                 const char* data, unsigned long type) {
   HKEY key = nullptr;
-  if (!CreateKey(root, subKey, &key)) return FALSE;
-  BOOL written = WriteValue(key, valueName, data, type);
+  if (!CreateKey(root, subKey, &key)) return false;
+  bool written = WriteValue(key, valueName, data, type);
   RegCloseKey(key);
   return written;
 }
 
-BOOL FARAPI SaveData(HKEY root, const char* subKey, const char* valueName,
-                     const char* data, unsigned long type) {
+bool SaveValue(HKEY root, const char* subKey, const char* valueName,
+               const char* data, unsigned long type) {
   HKEY key = nullptr;
   bool reached = ValueExists(root, subKey, valueName)
                      ? RegOpenKeyExA(root, subKey, 0, KEY_WRITE, &key) == ERROR_SUCCESS
                      : CreateKey(root, subKey, &key);
-  if (!reached) return FALSE;
-  BOOL written = WriteValue(key, valueName, data, type);
+  if (!reached) return false;
+  bool written = WriteValue(key, valueName, data, type);
   RegCloseKey(key);
   return written;
 }
 
-BOOL FARAPI RestoreData(HKEY root, const char* subKey) {
+bool DeleteKey(HKEY root, const char* subKey) {
   return RegDeleteKeyA(root, subKey) == ERROR_SUCCESS;
 }
 
-BOOL FARAPI RestoreData(HKEY root, const char* subKey, const char* valueName) {
+bool DeleteValue(HKEY root, const char* subKey, const char* valueName) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return FALSE;
-  BOOL deleted = RegDeleteValueA(key, valueName) == ERROR_SUCCESS;
+  if (RegOpenKeyExA(root, subKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return false;
+  bool deleted = RegDeleteValueA(key, valueName) == ERROR_SUCCESS;
   RegCloseKey(key);
   return deleted;
 }

@@ -1,6 +1,6 @@
 // The registry functions through which every settings read and write goes.
-// The exported forms (ReadData, CreateData, SaveData and both RestoreData)
-// are declared in host/exports.h; each opens and closes its own key.
+// The module exports them as ReadData, CreateData, SaveData and the two
+// RestoreData (host/exports.cpp); each opens and closes its own key.
 #pragma once
 
 #include <string>
@@ -15,3 +15,20 @@ enum { kReadDataSize = 1024 };
 // the value cannot be read.
 bool ReadValueText(HKEY root, const char* subKey, const char* valueName,
                    std::string& text, unsigned long* type);
+
+// ReadData: the value's text (cut at kReadDataSize - 1 bytes) in a
+// module-wide buffer that the next call overwrites; "" when it cannot be
+// read, with `type` (when not null) set only on success.
+char* ReadDataText(HKEY root, unsigned long* type, const char* subKey,
+                   const char* valueName);
+// CreateData: creates the key when missing and writes the value; type 0
+// writes a text value.
+bool CreateValue(HKEY root, const char* subKey, const char* valueName,
+                 const char* data, unsigned long type);
+// SaveData: writes the value into the key, creating the key only when the
+// value did not exist.
+bool SaveValue(HKEY root, const char* subKey, const char* valueName,
+               const char* data, unsigned long type);
+// RestoreData: deletes the key, or one value of it.
+bool DeleteKey(HKEY root, const char* subKey);
+bool DeleteValue(HKEY root, const char* subKey, const char* valueName);

@@ -1,15 +1,14 @@
 #include "settings/startup.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "host/exports.h"
-#include "host/state.h"
 #include "recycle/discovery.h"
+#include "recycle/folder_table.h"
 #include "recycle/path_list.h"
 #include "settings/number_text.h"
 #include "settings/registry_store.h"
+#include "settings/settings.h"
 
 const char kAddToDisksMenu[] = "AddToDisksMenu";
 const char kDisksMenuDigit[] = "DisksMenuDigit";
@@ -27,10 +26,6 @@ namespace {
 // this size; what is kept still has to fit PathToRecycled.
 enum { kRediscoveryBufferSize = 4096 };
 
-// Slots allocated in the table's arrays. Splitting and releasing go by it,
-// so a later count of another list cannot make them step past the arrays.
-int g_tableSlots = 0;
-
 // Formats "<RootKey>\RecycledPanel". A root key too long for the buffer
 // leaves the key empty: the settings are then neither read nor written,
 // rather than written under a shortened key that names some other place.
@@ -45,7 +40,7 @@ bool HaveSettingsKey() { return SettingsKey[0] != '\0'; }
 
 int ReadNumber(const char* name) {
   if (!HaveSettingsKey()) return 0;
-  return TextToNumber(ReadData(HKEY_CURRENT_USER, nullptr, SettingsKey, name));
+  return TextToNumber(ReadDataText(HKEY_CURRENT_USER, nullptr, SettingsKey, name));
 }
 
 // PathToRecycled may hold up to 2047 characters, more than ReadData's
@@ -59,7 +54,7 @@ void ReadPathList(char (&out)[kPathTextSize]) {
 }
 
 void Store(const char* name, const char* text) {
-  if (HaveSettingsKey()) CreateData(HKEY_CURRENT_USER, SettingsKey, name, text, 0);
+  if (HaveSettingsKey()) CreateValue(HKEY_CURRENT_USER, SettingsKey, name, text, 0);
 }
 
 void DiscoverInto(char (&path)[kPathTextSize], size_t bufferSize, bool debug) {
@@ -99,13 +94,8 @@ void WriteDefaults() {
 
 }  // namespace
 
-void RunStartup(const PluginStartupInfo* info) {
-  if (info) {
-    std::memset(&Info, 0, sizeof(Info));
-    std::memcpy(&Info, info, sizeof(Info));
-  }
-  EmptyNavigation();
-  FormatSettingsKey(info ? info->RootKey : nullptr);
+void RunStartup(const char* rootKey) {
+  FormatSettingsKey(rootKey);
 
   Opt.AddToDisksMenu = ReadNumber(kAddToDisksMenu);
   Opt.DisksMenuDigit = ReadNumber(kDisksMenuDigit);
@@ -125,62 +115,4 @@ void RunStartup(const PluginStartupInfo* info) {
   }
 
   BuildRecycleFolders(Opt.PathToRecycled);
-}
-
-int CountRecycledPaths(const char* list) {
-  int count = 0;
-  bool inEntry = false;
-  for (const char* p = list ? list : ""; *p; ++p) {
-    bool separator = IsPathListSeparator(*p);
-    if (!separator && !inEntry) ++count;
-    inEntry = !separator;
-  }
-  Folders.Count = count;
-  return count;
-}
-
-bool SplitRecycledPaths(const char* list) {
-  if (!Folders.Paths || !list) return false;
-  int index = 0;
-  const char* p = list;
-  while (*p && index < g_tableSlots) {
-    while (*p && IsPathListSeparator(*p)) ++p;
-    const char* start = p;
-    while (*p && !IsPathListSeparator(*p)) ++p;
-    size_t length = static_cast<size_t>(p - start);
-    if (length == 0) break;
-    char* path = new char[length + 1];
-    std::memcpy(path, start, length);
-    path[length] = '\0';
-    Folders.Paths[index] = path;
-    Folders.Stamps[index] = new FILETIME();
-    ++index;
-  }
-  return true;
-}
-
-void BuildRecycleFolders(const char* list) {
-  ReleaseRecycleFolders();
-  int count = CountRecycledPaths(list);
-  if (count > 0) {
-    Folders.Paths = new char*[static_cast<size_t>(count)]();
-    Folders.Stamps = new FILETIME*[static_cast<size_t>(count)]();
-    g_tableSlots = count;
-  }
-  SplitRecycledPaths(list);
-}
-
-void ReleaseRecycleFolders() {
-  if (Folders.Paths) {
-    for (int i = 0; i < g_tableSlots; ++i) delete[] Folders.Paths[i];
-    delete[] Folders.Paths;
-  }
-  if (Folders.Stamps) {
-    for (int i = 0; i < g_tableSlots; ++i) delete Folders.Stamps[i];
-    delete[] Folders.Stamps;
-  }
-  Folders.Paths = nullptr;
-  Folders.Stamps = nullptr;
-  Folders.Count = 0;
-  g_tableSlots = 0;
 }

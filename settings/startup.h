@@ -1,9 +1,11 @@
-// The start-up sequence run by SetStartupInfo: keep the host's record, read
-// the nine settings (writing the defaults when they are missing), find the
-// recycle folders when due and build the recycle folder table.
+// The start-up sequence run by SetStartupInfo once the host's record is kept
+// and the navigation emptied: read the nine settings (writing the defaults
+// when they are missing), find the recycle folders when due and build the
+// recycle folder table.
 #pragma once
 
-#include "farapi/far_plugin.h"
+#include "recycle/folder_table.h"
+#include "settings/settings.h"
 
 // Registry value names of the nine settings.
 extern const char kAddToDisksMenu[];
@@ -16,19 +18,6 @@ extern const char kAutoSavePanelMode[];
 extern const char kRecyclePanelMode[];
 extern const char kDebugMode[];
 
-void RunStartup(const PluginStartupInfo* info);
-
-// Number of entries in a recycle path list (runs of characters other than
-// blank, "," and ";"); also stored as the recycle folder count.
-int CountRecycledPaths(const char* list);
-
-// Fills the table's paths and zeroed stamps from the list, in list order.
-// False when the table has no arrays (an empty list).
-bool SplitRecycledPaths(const char* list);
-
-// Builds the table from a list: counts, allocates and splits. A table held
-// from before is released first.
-void BuildRecycleFolders(const char* list);
-
-// Releases the table for the count it was built with (ExitFAR).
-void ReleaseRecycleFolders();
+// `rootKey` is the host's plug-in root key; the settings live in its
+// subkey RecycledPanel. Null: the settings are neither read nor written.
+void RunStartup(const char* rootKey);

@@ -1,12 +1,6 @@
-// The module's process-wide state.
-#include "host/state.h"
+// The navigation state and the start directory.
+#include "panel/navigation_state.h"
 
-#include <cstring>
-
-PluginStartupInfo Info;
-Settings Opt;
-char SettingsKey[kSettingsKeySize];
-RecycleFolderTable Folders;
 NavigationState Nav;
 char StartDir[kPathTextSize];
 

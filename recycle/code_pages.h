@@ -1,0 +1,20 @@
+// Which code page a text is in. Paths on disk and in the index files are
+// ANSI text; names shown to the host are OEM text; the file calls take and
+// give ANSI text, or OEM text when the host switched them so (it normally
+// does). Every decision between the two is made here.
+#pragma once
+
+#include <cstddef>
+
+// True when the file calls take and give ANSI text, false when OEM.
+bool FileApisAnsi();
+
+// ANSI text converted to the OEM code page (CharToOemA) into `out`; false,
+// with `out` empty, when the result does not fit `size` bytes. Text of ASCII
+// characters alone is the same in both code pages and is copied as it is.
+bool ToOemText(const char* ansi, char* out, size_t size);
+
+// Text as the file calls gave it (a name found, a current directory) as
+// shown text, into `out`: converted when the file calls are ANSI, copied
+// when they are OEM already. False, with `out` empty, when it does not fit.
+bool FileTextToShown(const char* text, char* out, size_t size);
