@@ -26,6 +26,9 @@ TEST(DeleteTimeText, WritesDayMonthYearHourMinute) {
       {{1999, 12, 5, 31, 23, 59, 0, 0}, "31.12.99 23:59"},
       {{1601, 1, 1, 1, 0, 0, 0, 0}, "01.01.01 00:00"},
       {{2015, 5, 6, 23, 1, 50, 28, 0}, "23.05.15 01:50"},
+      // Only a damaged record has a year past 9999: the third and fourth
+      // digits of the year's text are shown, as for any other year.
+      {{12345, 6, 0, 7, 8, 9, 0, 0}, "07.06.34 08:09"},
   };
   for (const Case& c : cases) {
     char text[15];
