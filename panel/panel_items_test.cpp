@@ -7,6 +7,12 @@
 
 namespace {
 
+// A field of a packed host record as a value, not bound by reference.
+template <typename T>
+T Value(T value) {
+  return value;
+}
+
 WIN32_FIND_DATAA Found(const char* name, DWORD size) {
   WIN32_FIND_DATAA data = {};
   std::strcpy(data.cFileName, name);
@@ -24,13 +30,13 @@ TEST(PanelItemArray, BuildsFromTheEntriesAndReleasesWithTheirColumnTexts) {
   items.Build(list, 6);
   ASSERT_EQ(items.Count(), 2);
   EXPECT_STREQ(items.Items()[1].FindData.cFileName, "C:\\b.txt");
-  EXPECT_EQ(items.Items()[1].PackSize, 4u);
-  ASSERT_EQ(items.Items()[1].CustomColumnNumber, 2);
+  EXPECT_EQ(Value(items.Items()[1].PackSize), 4u);
+  ASSERT_EQ(Value(items.Items()[1].CustomColumnNumber), 2);
   EXPECT_STREQ(items.Items()[1].CustomColumnData[0], "Dc2.txt");
 
   items.Build(list, 4);  // the first build's texts are released
   ASSERT_EQ(items.Count(), 2);
-  EXPECT_EQ(items.Items()[0].CustomColumnData, nullptr);
+  EXPECT_EQ(Value(items.Items()[0].CustomColumnData), nullptr);
   items.Release();
   EXPECT_EQ(items.Items(), nullptr);
   EXPECT_EQ(items.Count(), 0);

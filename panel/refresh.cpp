@@ -30,8 +30,16 @@ int HandlePanelEvent(RecycledPanel& panel, int event) {
     for (int i = 0; i < Folders.Count; ++i) {
       if (!Folders.Paths || !Folders.Stamps || !Folders.Paths[i] || !Folders.Stamps[i])
         continue;
+      const FILETIME seen = *Folders.Stamps[i];
       if (panel.IndexChanged(Folders.Paths[i], Folders.Stamps[i])) {
-        BuildListing(panel);
+        // A listing that cannot be made now (no memory) is made at the next
+        // redraw: the change stays unseen until then.
+        try {
+          BuildListing(panel);
+        } catch (...) {
+          *Folders.Stamps[i] = seen;
+          throw;
+        }
         PanelControl(&panel, FCTL_UPDATEPANEL, Param(1));
         break;
       }

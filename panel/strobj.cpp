@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "settings/buffer_sizes.h"
@@ -56,21 +57,31 @@ void StrobjList::Reserve(int count) {
 }
 
 void StrobjList::Insert(Strobj* entry) {
+  // Owned from here on, also when there is no room for it.
+  std::unique_ptr<Strobj> owned(entry);
   // After every entry whose time is earlier or equal.
   auto at = std::upper_bound(Items.begin(), Items.end(), entry, Earlier);
   Items.insert(at, entry);
+  owned.release();
 }
 
-void StrobjList::Append(Strobj* entry) { Items.push_back(entry); }
+void StrobjList::Append(Strobj* entry) {
+  std::unique_ptr<Strobj> owned(entry);
+  Items.push_back(entry);
+  owned.release();
+}
 
 void StrobjList::Add(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
                      const char* realPath) {
+  // An entry is always held by one of the two lists: when there is no room
+  // to append it, it stays where it was (a recycled one stays free).
   if (NextRecycled < Recycled.size()) {
-    Strobj* entry = Recycled[NextRecycled++];
-    entry->Fill(findData, deleteTime, realPath);
+    Strobj* entry = Recycled[NextRecycled];
     Items.push_back(entry);
+    ++NextRecycled;
+    entry->Fill(findData, deleteTime, realPath);
   } else {
-    Items.push_back(new Strobj(findData, deleteTime, realPath));
+    Append(new Strobj(findData, deleteTime, realPath));
   }
 }
 
