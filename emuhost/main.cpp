@@ -7,14 +7,14 @@
 // Exit status: 0 when the script ran without problems, 1 when it met any
 // (reported on standard error and as "error" records), 2 when the host could
 // not start.
-#include <fstream>
 #include <iostream>
 #include <string>
 
-#include "emuhost/host.h"
-#include "emuhost/machine_setup.h"
-#include "emuhost/module_loader.h"
-#include "emuhost/script_runner.h"
+#include "emuhost/core/host.h"
+#include "emuhost/core/machine_setup.h"
+#include "emuhost/core/module_loader.h"
+#include "emuhost/script/script_front_end.h"
+#include "emuhost/script/script_runner.h"
 
 namespace {
 
@@ -46,20 +46,17 @@ int main(int argc, char** argv) {
   if (options.script.empty()) return Usage("no script given");
   if (options.module.empty()) options.module = ProgramDirectory() + "/" + DefaultModuleFileName();
 
-  std::ifstream file;
-  if (options.script != "-") {
-    file.open(options.script, std::ios::binary);
-    if (!file) return Usage("cannot read script " + options.script);
-  }
-  std::vector<ScriptLine> script = ReadScript(options.script == "-" ? std::cin : file);
-
+  std::vector<ScriptLine> script;
   std::string error;
+  if (!ReadScriptFile(options.script, script, error)) return Usage(error);
   if (!PrepareMachine(options.machine, error)) return Usage(error);
+
   Output output(std::cout, std::cerr);
-  Host host(output);
+  ScriptFrontEnd front(output);
+  Host host(front);
   if (!host.Start(options.module, options.language, error)) {
-    output.Error(error);
+    front.Problem(error);
     return 2;
   }
-  return RunScript(host, script) == 0 ? 0 : 1;
+  return RunScript(host, front, script) == 0 ? 0 : 1;
 }

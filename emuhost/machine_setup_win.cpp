@@ -1,8 +1,0 @@
-// Machine selection on Windows: the real machine, always.
-#include "emuhost/machine_setup.h"
-
-bool PrepareMachine(const std::string& dir, std::string& error) {
-  if (dir.empty()) return true;
-  error = "--machine is not available on Windows";
-  return false;
-}
