@@ -6,7 +6,7 @@
 //
 // Exit status: 0 when the script ran without problems, 1 when it met any
 // (reported on standard error and as "error" records), 2 when the host could
-// not start.
+// not start: the script, the machine or the module could not be read.
 #include <iostream>
 #include <string>
 
