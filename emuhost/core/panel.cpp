@@ -98,7 +98,8 @@ void ItemList::AddCopy(const PluginPanelItem& item) {
   copy.UserData = item.UserData;
   copy.Description = const_cast<char*>(texts_.Keep(item.Description));
   copy.Owner = const_cast<char*>(texts_.Keep(item.Owner));
-  int count = item.CustomColumnData ? std::min(item.CustomColumnNumber, kMostCustomColumns) : 0;
+  int given = item.CustomColumnNumber;  // a copy: the packed field may be misaligned
+  int count = item.CustomColumnData ? std::min(given, kMostCustomColumns) : 0;
   if (count > 0) {
     char** columns = texts_.KeepPointers(count);
     for (int i = 0; i < count; ++i) columns[i] = const_cast<char*>(texts_.Keep(item.CustomColumnData[i]));

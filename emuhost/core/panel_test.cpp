@@ -101,25 +101,29 @@ TEST(PanelReread, LargeListKeepsEverySelectedNameAcrossAReversedReread) {
 }
 
 TEST(ItemList, CopiesTheModulesTextsAndKeepsThemWithTheList) {
-  std::string description = "about", column = "col";
+  std::string text = "about", column = "col";
   char* columns[3] = {column.data(), nullptr, column.data()};
   PluginPanelItem item = Named("C:\\x");
-  item.Description = description.data();
+  item.Description = text.data();
   item.CustomColumnData = columns;
   item.CustomColumnNumber = 3;
   item.UserData = 42;
   ItemList list;
   for (int i = 0; i < 3000; ++i) list.AddCopy(item);  // more than one block of texts
-  description = "changed";
+  text = "changed";
   column = "changed";
   for (int i = 0; i < list.Count(); i += 999) {
+    // Fields of the packed record read into values before they are compared.
     const PluginPanelItem& copy = list.Record(i);
-    EXPECT_STREQ(copy.Description, "about");
-    EXPECT_EQ(copy.Owner, nullptr);
+    const char* description = copy.Description;
+    const char* owner = copy.Owner;
+    DWORD userData = copy.UserData;
+    EXPECT_STREQ(description, "about");
+    EXPECT_EQ(owner, nullptr);
     ASSERT_EQ(list.ColumnCount(i), 3);
     EXPECT_STREQ(list.Column(i, 0), "col");
     EXPECT_EQ(list.Column(i, 1), nullptr);
-    EXPECT_EQ(copy.UserData, 42u);
+    EXPECT_EQ(userData, 42u);
   }
   EXPECT_EQ(list.Records(), &list.Record(0));
   ItemList empty;
