@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -26,7 +26,7 @@ namespace {
 struct Bin {
   Bin(int n, int recordSize)
       : machine([&] {
-          emu::MachineSpec desc = recordSize == 800 ? WinNtSpec() : Win98Spec();
+          emu::MachineSpec desc = recordSize == 800 ? emu::MachineDesc("nt4") : emu::MachineDesc("win98");
           desc.shell32Version = "5.0.3700.6705";
           return desc;
         }()) {

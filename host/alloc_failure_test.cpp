@@ -23,8 +23,8 @@
 
 #include "host/exports.h"
 #include "host/state.h"
-#include "panel/test_bin.h"
-#include "settings/module_test_support.h"
+#include "tests/test_bin.h"
+#include "tests/module_support.h"
 #include "tests/fake_host.h"
 #include "tests/test_machine.h"
 
@@ -143,7 +143,7 @@ auto Export(Call call) {
 using testbin::IndexBytes;
 
 struct AllocationFailures : ::testing::Test {
-  AllocationFailures() : machine(WinNtSpec()) {
+  AllocationFailures() : machine(emu::MachineDesc("nt4")) {
     // Two users' worth of records: files, a deleted folder to walk into,
     // names outside ASCII (converted on their way to the panel).
     machine.File('C', "RECYCLER/S-1-5-21-1/Dc1.txt", "one");

@@ -6,14 +6,14 @@
 #include "host/exports.h"
 #include "host/recycled_panel.h"
 #include "host/state.h"
-#include "settings/module_test_support.h"
+#include "tests/module_support.h"
 #include "tests/fake_host.h"
 #include "tests/test_machine.h"
 
 namespace {
 
 struct Lifecycle : ::testing::Test {
-  explicit Lifecycle(const emu::MachineSpec& desc = Win98Spec()) : machine(desc) {
+  explicit Lifecycle(const emu::MachineSpec& desc = emu::MachineDesc("win98")) : machine(desc) {
     machine.Folder('C', "RECYCLED");
     machine.Folder('C', "Far");
     machine.Folder('C', "Other");
@@ -168,7 +168,7 @@ class PanelConstruction : public ::testing::TestWithParam<PanelCase> {};
 
 TEST_P(PanelConstruction, ChoosesRecordSizeIndexNameAndShellService) {
   const PanelCase& c = GetParam();
-  emu::MachineSpec desc = Win98Spec();
+  emu::MachineSpec desc = emu::MachineDesc("win98");
   desc.platformId = c.platform;
   desc.shell32Version = c.shell32Version;
   desc.shell32HasEmptyRecycleBin = c.hasEmptyRecycleBin;
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PanelConstructionFaults, WorksWithoutTheShellLibraryOrItsVersion) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   ResetModuleState();
   emu::InjectFault({emu::Call::LoadLibrary, ""});
   emu::InjectFault({emu::Call::GetFileVersionInfo, ""});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel/panel_items.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST(DeleteTimeText, WritesDayMonthYearHourMinute) {
 
 // One deleted file, listed in each view mode.
 TEST(Listing, FillsItemsAndTheCustomColumnsOfModesSixAndSeven) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/Dc12.txt", "12345");
   machine.File('C', "RECYCLED/INFO2",
                IndexBytes({{"C:\\Docs\\report.txt", 12, TimeOf(1999, 3, 5, 14, 7, 33)}}, 280));
@@ -89,7 +89,7 @@ TEST(Listing, FillsItemsAndTheCustomColumnsOfModesSixAndSeven) {
 // Listings one after another, of a bin that grows and shrinks: each shows
 // the bin as it is then, custom columns included.
 TEST(Listing, EachListingShowsTheBinAsItIsThen) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   for (int n = 1; n <= 4; ++n)
     machine.File('C', "RECYCLED/Dc" + std::to_string(n) + ".txt", std::string(n, 'x'));
   Module module("C:\\RECYCLED");
@@ -117,7 +117,7 @@ TEST(Listing, EachListingShowsTheBinAsItIsThen) {
 }
 
 TEST(Listing, AnEmptyBinGivesNoItems) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.Folder('C', "RECYCLED");  // no index
   for (const char* folders : {"", "C:\\RECYCLED", "C:\\RECYCLED;C:\\NOWHERE"}) {
     Module module(folders);
@@ -130,7 +130,7 @@ TEST(Listing, AnEmptyBinGivesNoItems) {
 }
 
 TEST(Listing, InsideADeletedFolderListsTheRealDirectoryUnderItsShownName) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/Dc5/a.txt", "a");
   machine.Folder('C', "RECYCLED/Dc5/sub");
   Module module("C:\\RECYCLED");
@@ -158,7 +158,7 @@ TEST(Listing, InsideADeletedFolderListsTheRealDirectoryUnderItsShownName) {
 // A shown name (260 bytes) or real path (280 bytes) that would not fit is
 // not cut: the entry is left out.
 TEST(Listing, LeavesOutEntriesWhoseNamesDoNotFit) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   const std::string deep = "RECYCLED/Dc5/" + std::string(240, 'd');
   machine.File('C', "RECYCLED/Dc5/a", "");
   machine.File('C', "RECYCLED/Dc5/abcdefghijklmnopqrstuvw", "");

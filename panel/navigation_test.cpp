@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -17,7 +17,7 @@ using testbin::IndexBytes;
 using Names = std::vector<std::string>;
 
 struct NavigationTest : ::testing::Test {
-  NavigationTest() : machine(Win98Spec()) {
+  NavigationTest() : machine(emu::MachineDesc("win98")) {
     machine.File('C', "RECYCLED/Dc5/a.txt", "a");
     machine.File('C', "RECYCLED/Dc5/sub/b.txt", "b");
     machine.Folder('C', "RECYCLED/Dc6");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/state.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 std::string Text(const char* s) { return s ? s : "(null)"; }
 
 TEST(Presentation, DescribesTheRootOfTheBin) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   testbin::Module module("");
   OpenPluginInfo info;
   std::memset(&info, 0x55, sizeof(info));
@@ -82,7 +82,7 @@ TEST(Presentation, DescribesTheRootOfTheBin) {
 }
 
 TEST(Presentation, TitleAndCurDirFollowTheDeletedFolder) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   testbin::Module module("");
   std::strcpy(Nav.RealDir, "C:\\RECYCLED\\dc5");
   std::strcpy(Nav.ShownDir, "C:\\Temp\\Old");

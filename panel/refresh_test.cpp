@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -18,7 +18,7 @@ using Calls = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 struct RefreshTest : ::testing::Test {
-  RefreshTest() : machine(Win98Spec()) {
+  RefreshTest() : machine(emu::MachineDesc("win98")) {
     machine.File('C', "RECYCLED/Dc1.txt", "1");
     WriteIndex({{"C:\\one.txt", 1, 10}});
     machine.Folder('C', "RECYCLED2");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/exports.h"
-#include "settings/module_test_support.h"
+#include "tests/module_support.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct Machine {
     ResetModuleState();
   }
   static emu::MachineSpec Desc(const MachineSetup& s) {
-    emu::MachineSpec desc = Win98Spec();
+    emu::MachineSpec desc = emu::MachineDesc("win98");
     desc.platformId = s.platform;
     desc.drives = s.drives;
     return desc;
@@ -162,7 +162,7 @@ TEST_P(DiscoveryLog, WritesItsLinesWithCrLf) {
   Opt.DebugMode = 1;
   char out[2048] = "";
   OSInfoRecPath_(out);
-  auto text = HostFileText(machine.m.Drive('C') + "/Trove.Dbg");
+  auto text = ReadWholeFile(machine.m.Drive('C') + "/Trove.Dbg");
   ASSERT_TRUE(text);
   EXPECT_EQ(CrLfLines(*text), c.lines);
 }
@@ -214,16 +214,16 @@ TEST(DiscoveryLogFile, ReplacedInTheCurrentDirectoryAndOnlyWithDebugMode) {
 
   char out[2048] = "";
   OSInfoRecPath_(out);  // DebugMode off: the old log stays
-  EXPECT_EQ(HostFileText(log)->size(), 5000u);
+  EXPECT_EQ(ReadWholeFile(log)->size(), 5000u);
 
   Opt.DebugMode = 1;
   OSInfoRecPath_(out);
-  auto text = HostFileText(log);
+  auto text = ReadWholeFile(log);
   ASSERT_TRUE(text);
   EXPECT_EQ(text->rfind("Version: Win95\r\n", 0), 0u);
   EXPECT_EQ(text->find("ooo"), std::string::npos);
   EXPECT_EQ(CrLfLines(*text).back(), "FoundNT RecycleR: C:\\RECYCLED;");
-  EXPECT_FALSE(HostFileText(machine.m.Drive('C') + "/Trove.Dbg"));
+  EXPECT_FALSE(ReadWholeFile(machine.m.Drive('C') + "/Trove.Dbg"));
 }
 
 TEST(DiscoveryLogFile, NotCreatableLeavesDiscoveryUnchanged) {
@@ -233,7 +233,7 @@ TEST(DiscoveryLogFile, NotCreatableLeavesDiscoveryUnchanged) {
   char out[2048] = "";
   OSInfoRecPath_(out);
   EXPECT_STREQ(out, "C:\\RECYCLED;");
-  EXPECT_FALSE(HostFileText(machine.m.Drive('C') + "/Trove.Dbg"));
+  EXPECT_FALSE(ReadWholeFile(machine.m.Drive('C') + "/Trove.Dbg"));
 }
 
 // Sixty user folders make a list far longer than a stored list may be.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string RecordPathOf(const Record& r, int recordSize) {
 }
 
 TEST(RecordPath, TakesTheLongUtf16PathWhereTheAnsiCodePageHoldsIt) {
-  TestMachine machine(WinNtSpec());  // 1252
+  TestMachine machine(emu::MachineDesc("nt4"));  // 1252
   const std::u16string resume = u"C:\\Documents and Settings\\R\u00e9sum\u00e9.txt";
   struct Case {
     const char* what;
@@ -59,7 +59,7 @@ TEST(RecordPath, TakesTheLongUtf16PathWhereTheAnsiCodePageHoldsIt) {
 // The whole file from memory: the header skipped, whole records only,
 // gone records kept, and no record size below the short record.
 TEST(ParseIndex, ReadsEveryWholeRecordOfTheBytes) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   std::string bytes = IndexBytes({{"C:\\a.txt", 1, 0x0000000200000001ull},
                                   {"", 2, 5},
                                   {"C:\\c.doc", 3, 7}},

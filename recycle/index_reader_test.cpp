@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/recycled_panel.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct Reader : sRecycled {
 };
 
 TEST(ReadIndex, CountsWholeRecordsAndRefusesAShortRead) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/Dc1.txt", "x");
   machine.File('C', "RECYCLED/Dc2.txt", "x");
   const std::string two = IndexBytes({{"C:\\1.txt", 1, 10}, {"C:\\2.txt", 2, 20}}, 280);
@@ -63,7 +63,7 @@ TEST(ReadIndex, CountsWholeRecordsAndRefusesAShortRead) {
 // A large index is read in parts: every live record is taken in order, and
 // a read failing part way takes back all that index added, and only that.
 TEST(ReadIndex, ReadsALargeIndexWholeOrNotAtAll) {
-  TestMachine machine(WinNtSpec());
+  TestMachine machine(emu::MachineDesc("nt4"));
   std::vector<Record> records;
   std::vector<std::string> live;
   for (int n = 1; n <= 200; ++n) {
@@ -91,7 +91,7 @@ TEST(ReadIndex, ReadsALargeIndexWholeOrNotAtAll) {
 }
 
 TEST(ReadIndex, MakesEntriesFromLiveRecordsOnly) {
-  TestMachine machine(Win98Spec());  // 1252 / 437
+  TestMachine machine(emu::MachineDesc("win98"));  // 1252 / 437
   SetFileApisToOEM();                // as the host does
   machine.File('C', "RECYCLED/Dc3.txt", "abc");
   machine.File('C', "RECYCLED/Dc4.tx\u00e9", "abcd");  // extension outside ASCII
@@ -122,7 +122,7 @@ TEST(ReadIndex, MakesEntriesFromLiveRecordsOnly) {
 }
 
 TEST(ReadIndex, KeepsDeletionOrderWithEqualTimesInReadingOrder) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   for (int n = 1; n <= 6; ++n)
     machine.File('C', "RECYCLED/Dc" + std::to_string(n) + ".a", "");
   for (int n = 1; n <= 3; ++n)
@@ -142,7 +142,7 @@ TEST(ReadIndex, KeepsDeletionOrderWithEqualTimesInReadingOrder) {
 }
 
 TEST(ReadIndex, LeavesOutARecordWhoseStoredNameDoesNotFit) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   // A 240-byte folder name plus "\dc1." and a 40-byte extension: over 279.
   const std::string deep(240, 'f');
   const std::string ext(40, 'e');

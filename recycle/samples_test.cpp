@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "panel/listing.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
-
-std::string SamplesDir() {
-  if (const char* dir = std::getenv("RB_SAMPLES_DIR")) return dir;
-  return RB_SOURCE_DIR "/tests/samples";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Published {
   int number;
@@ -37,7 +25,7 @@ struct Published {
 // The published listing beside a sample.
 std::vector<Published> ReadListing(const std::string& path) {
   std::vector<Published> out;
-  std::istringstream in(ReadFile(path));
+  std::istringstream in(ReadWholeFile(path).value_or(""));
   std::string line;
   bool table = false;
   while (std::getline(in, line)) {
@@ -81,7 +69,7 @@ struct Sample {
 };
 
 emu::MachineSpec SpecFor(const Sample& s) {
-  emu::MachineSpec desc = s.nt ? WinNtSpec() : Win98Spec();
+  emu::MachineSpec desc = s.nt ? emu::MachineDesc("nt4") : emu::MachineDesc("win98");
   if (s.nt) {
     desc.majorVersion = 5;
     desc.minorVersion = 1;
@@ -99,7 +87,7 @@ class SamplesTest : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(SamplesTest, ListsEveryLiveRecordAsPublished) {
   const Sample& s = GetParam();
-  const std::string index = ReadFile(SamplesDir() + "/" + s.file);
+  const std::string index = SampleFile(s.file);
   ASSERT_FALSE(index.empty()) << "sample not found in " << SamplesDir();
   const std::vector<Published> published = ReadListing(SamplesDir() + "/" + s.file + ".txt");
 
@@ -160,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Samples, AnEmptyIndexListsNothing) {
   TestMachine machine(SpecFor({"", "", true, "6.0.2900.2180", 1252, 437}));
-  machine.File('C', std::string(kUserFolder) + "/INFO2", ReadFile(SamplesDir() + "/INFO2-empty"));
+  machine.File('C', std::string(kUserFolder) + "/INFO2", SampleFile("INFO2-empty"));
   testbin::Module module("C:\\RECYCLER\\S-1-5-21-1004336348-1177238915-682003330-1000");
   EXPECT_TRUE(module.Panel->ReadIndex("C:\\RECYCLER\\S-1-5-21-1004336348-1177238915-682003330-1000"));
   EXPECT_EQ(module.Names(), std::vector<std::string>{});
@@ -172,7 +160,7 @@ TEST(Samples, AnEmptyIndexListsNothing) {
 // form stays.
 TEST(Samples, ATruncatedIndexGivesItsWholeRecords) {
   TestMachine machine(SpecFor({"", "", true, "6.0.2900.2180", 936, 936}));
-  const std::string index = ReadFile(SamplesDir() + "/INFO2-trunc");
+  const std::string index = SampleFile("INFO2-trunc");
   ASSERT_EQ(index.size(), 4015u);
   const std::string folder = kUserFolder;
   machine.File('C', folder + "/INFO2", index);

@@ -33,7 +33,7 @@ TEST(AddBackslash, AppendsOnlyWhenMissingAndNeverPastTheBuffer) {
 }
 
 TEST(BuildStoredName, FollowsTheNamingRule) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   struct Case {
     const char* folder;
     const char* path;
@@ -64,7 +64,7 @@ TEST(BuildStoredName, FollowsTheNamingRule) {
 }
 
 TEST(BuildStoredName, RefusesANameThatDoesNotFit) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   std::string path = "C:\\x." + std::string(250, 'e');
   char out[280];
   std::memset(out, '#', sizeof(out));
@@ -76,7 +76,7 @@ TEST(BuildStoredName, RefusesANameThatDoesNotFit) {
 }
 
 TEST(BuildStoredName, WritesTheRecordsPartInTheCodePageOfTheFileCalls) {
-  TestMachine machine(Win98Spec());  // 1252 / 437
+  TestMachine machine(emu::MachineDesc("win98"));  // 1252 / 437
   char out[280];
   // e acute is 0xE9 in 1252 and 0x82 in 437.
   ASSERT_TRUE(BuildStoredName("C:\\RECYCLED", "C:\\R\xE9sum\xE9.tx\xE9", 3, true,
@@ -88,7 +88,7 @@ TEST(BuildStoredName, WritesTheRecordsPartInTheCodePageOfTheFileCalls) {
 }
 
 TEST(FindStoredItem, FindsAnItemStoredWithoutTheExtensionWhenItHoldsABlank) {
-  TestMachine machine(WinNtSpec());
+  TestMachine machine(emu::MachineDesc("nt4"));
   machine.Folder('C', "RECYCLED/Dc12");            // "IE 5.5 SP2 Full", a folder
   machine.File('C', "RECYCLED/Dc13.exe", "x");
   machine.File('C', "RECYCLED/Dc14", "x");

@@ -4,8 +4,10 @@
 # the Windows 98 demo machine in the emulated host.
 #
 #   sh scripts/run.sh          the Windows 98 machine (machine/win98)
-#   sh scripts/run.sh --nt     the Windows XP machine with two users (machine/xp)
+#   sh scripts/run.sh --nt     the Windows XP machine with two users (machine/winxp)
 #   sh scripts/run.sh --fresh  makes both demo machines anew first
+# The demo machines are the catalogue's win98 and winxp machines with full
+# bins (tools/make_demo_machine).
 #
 # Start-up without the script: build/default/farhost --machine machine/win98 --script -
 set -eu
@@ -14,8 +16,8 @@ cd "$(dirname "$0")/.."
 MACHINE=machine/win98
 for arg in "$@"; do
   case "$arg" in
-    --nt) MACHINE=machine/xp ;;
-    --fresh) rm -rf machine/win98 machine/xp ;;
+    --nt) MACHINE=machine/winxp ;;
+    --fresh) rm -rf machine/win98 machine/winxp ;;
     *) echo "usage: sh scripts/run.sh [--nt] [--fresh]" >&2; exit 2 ;;
   esac
 done
@@ -28,8 +30,9 @@ cmake --build --preset default --target make_demo_machine
 HOST_BUILT=1
 cmake --build --preset default --target farhost RecycleBin || HOST_BUILT=0
 
-[ -f machine/win98/machine.ini ] || "$BUILD/tools/make_demo_machine" machine/win98
-[ -f machine/xp/machine.ini ] || "$BUILD/tools/make_demo_machine" machine/xp --nt
+for name in win98 winxp; do
+  [ -f machine/$name/machine.ini ] || "$BUILD/tools/make_demo_machine" machine/$name $name
+done
 
 HOST=""
 for candidate in "$BUILD/farhost" "$BUILD/emuhost/farhost"; do

@@ -5,36 +5,24 @@
 #include <string>
 
 #include "host/exports.h"
-#include "settings/module_test_support.h"
+#include "tests/module_support.h"
 #include "tests/test_machine.h"
 
 namespace {
 
-const char kKey[] = "Software\\Far\\Plugins\\RecycledPanel";
-
-void PutRaw(const char* name, DWORD type, const std::string& bytes) {
-  HKEY key = nullptr;
-  DWORD disposition = 0;
-  char noClass[1] = "";
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, noClass, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, &disposition),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                 static_cast<DWORD>(bytes.size()));
-  RegCloseKey(key);
-}
+const char* const kKey = kTestSettingsKey;
 
 TEST(ReadData, MissingKeyOrValueReadsEmptyAndLeavesTypeAlone) {
-  TestMachine m(Win98Spec());
+  TestMachine m(emu::MachineDesc("win98"));
   unsigned long type = 77;
   EXPECT_STREQ(ReadData(HKEY_CURRENT_USER, &type, kKey, "AddToDisksMenu"), "");
-  PutRaw("Other", REG_SZ, std::string("1\0", 2));
+  ASSERT_TRUE(StoreSettingBytes("Other", REG_SZ, std::string("1\0", 2)));
   EXPECT_STREQ(ReadData(HKEY_CURRENT_USER, &type, kKey, "AddToDisksMenu"), "");
   EXPECT_EQ(type, 77u);
 }
 
 TEST(ReadData, TakesTheTextUpToItsFirstZeroWhateverTheType) {
-  TestMachine m(Win98Spec());
+  TestMachine m(emu::MachineDesc("win98"));
   const struct {
     const char* name;
     DWORD type;
@@ -47,7 +35,7 @@ TEST(ReadData, TakesTheTextUpToItsFirstZeroWhateverTheType) {
       {"Empty", REG_SZ, std::string("\0", 1), ""},
   };
   for (const auto& c : cases) {
-    PutRaw(c.name, c.type, c.bytes);
+    ASSERT_TRUE(StoreSettingBytes(c.name, c.type, c.bytes));
     unsigned long type = 0;
     EXPECT_STREQ(ReadData(HKEY_CURRENT_USER, &type, kKey, c.name), c.text) << c.name;
     EXPECT_EQ(type, c.type) << c.name;
@@ -56,15 +44,15 @@ TEST(ReadData, TakesTheTextUpToItsFirstZeroWhateverTheType) {
 }
 
 TEST(ReadData, LongValueIsCutAtItsBuffer) {
-  TestMachine m(Win98Spec());
+  TestMachine m(emu::MachineDesc("win98"));
   std::string longText(3000, 'x');
-  PutRaw("Long", REG_SZ, longText + '\0');
+  ASSERT_TRUE(StoreSettingBytes("Long", REG_SZ, longText + '\0'));
   const char* text = ReadData(HKEY_CURRENT_USER, nullptr, kKey, "Long");
   EXPECT_EQ(std::string(text), std::string(kReadDataSize - 1, 'x'));
 }
 
 TEST(CreateData, WritesTextAndReportsFailure) {
-  TestMachine m(Win98Spec());
+  TestMachine m(emu::MachineDesc("win98"));
   DWORD type = 0;
   EXPECT_TRUE(CreateData(HKEY_CURRENT_USER, kKey, "DisksMenuDigit", "1", 0));
   EXPECT_EQ(StoredSetting("DisksMenuDigit", &type), "1");
@@ -84,7 +72,7 @@ TEST(CreateData, WritesTextAndReportsFailure) {
 }
 
 TEST(SaveData, WritesExistingAndNewValues) {
-  TestMachine m(Win98Spec());
+  TestMachine m(emu::MachineDesc("win98"));
   EXPECT_TRUE(SaveData(HKEY_CURRENT_USER, kKey, "PathToRecycled", "C:\\RECYCLED;", 0));
   EXPECT_TRUE(SaveData(HKEY_CURRENT_USER, kKey, "PathToRecycled", "D:\\RECYCLED;", 0));
   DWORD type = 0;
@@ -93,7 +81,7 @@ TEST(SaveData, WritesExistingAndNewValues) {
 }
 
 TEST(RestoreData, DeletesTheKeyOrOneValue) {
-  TestMachine m(Win98Spec());
+  TestMachine m(emu::MachineDesc("win98"));
   CreateData(HKEY_CURRENT_USER, kKey, "A", "1", 0);
   CreateData(HKEY_CURRENT_USER, kKey, "B", "2", 0);
   EXPECT_TRUE(RestoreData(HKEY_CURRENT_USER, kKey, "A"));

@@ -7,7 +7,7 @@
 
 #include "host/exports.h"
 #include "host/state.h"
-#include "settings/module_test_support.h"
+#include "tests/module_support.h"
 #include "tests/fake_host.h"
 #include "tests/test_machine.h"
 
@@ -19,7 +19,7 @@ const char* const kOrder[] = {
     "AutoSavePanelMode", "RecyclePanelMode", "DebugMode"};
 
 struct StartupTest : ::testing::Test {
-  StartupTest() : machine(Win98Spec()) {
+  StartupTest() : machine(emu::MachineDesc("win98")) {
     machine.Folder('C', "RECYCLED");
     ResetModuleState();
     info = host.StartupInfo();
@@ -45,7 +45,7 @@ struct StartupTest : ::testing::Test {
     for (int i = 0; i < Folders.Count; ++i) paths.push_back(Folders.Paths[i]);
     return paths;
   }
-  bool LogWritten() { return HostFileText(machine.Drive('C') + "/Trove.Dbg").has_value(); }
+  bool LogWritten() { return ReadWholeFile(machine.Drive('C') + "/Trove.Dbg").has_value(); }
 
   TestMachine machine;
   FakeHost host;
@@ -78,7 +78,7 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsAndUsesThemAtOnce) {
 // sequence failing must leave exactly the n-th name missing.
 TEST_F(StartupTest, DefaultsAreWrittenInTheirOrder) {
   for (int n = 0; n < 9; ++n) {
-    TestMachine fresh(Win98Spec());
+    TestMachine fresh(emu::MachineDesc("win98"));
     fresh.Folder('C', "RECYCLED");
     ResetModuleState();
     info = host.StartupInfo();
@@ -171,7 +171,7 @@ TEST_F(StartupTest, OverlongRootKeyTouchesNoRegistryKey) {
   info.RootKey = root.c_str();
   SetStartupInfo(&info);
   EXPECT_STREQ(SettingsKey, "");
-  auto registry = HostFileText(machine.Dir + "/registry.reg");
+  auto registry = ReadWholeFile(machine.Dir + "/registry.reg");
   EXPECT_EQ(registry.value_or("").find("AddToDisksMenu"), std::string::npos);
   EXPECT_EQ(InMemory(), kDefaults);
 }

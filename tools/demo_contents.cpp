@@ -2,6 +2,8 @@
 // they deleted them, and the ordinary files they kept.
 #include "tools/demo_machine.h"
 
+#include "platform/emu/catalogue.h"
+
 namespace demo {
 namespace {
 
@@ -78,14 +80,8 @@ std::vector<Deletion> Joined(std::vector<Deletion> a, const std::vector<Deletion
 
 Plan Windows98Plan() {
   Plan plan;
+  plan.desc = emu::MachineDesc("win98");
   auto& s = plan.desc;
-  s.platformId = VER_PLATFORM_WIN32_WINDOWS;
-  s.majorVersion = 4;
-  s.minorVersion = 10;
-  s.buildNumber = 2222;
-  s.shell32Version = "4.72.3612.1700";
-  s.ansiCodePage = 1252;
-  s.oemCodePage = 437;
   s.drives = {{'C', DRIVE_FIXED, "drives/C"},
               {'D', DRIVE_FIXED, "drives/D"},
               {'E', DRIVE_CDROM, "drives/E"}};
@@ -99,14 +95,9 @@ Plan Windows98Plan() {
 
 Plan WindowsXpPlan() {
   Plan plan;
+  plan.desc = emu::MachineDesc("winxp");
   auto& s = plan.desc;
-  s.platformId = VER_PLATFORM_WIN32_NT;
-  s.majorVersion = 5;
-  s.minorVersion = 1;
-  s.buildNumber = 2600;
-  s.shell32Version = "6.0.2900.2180";
-  s.ansiCodePage = 1252;
-  s.oemCodePage = 437;
+  // The demo's own users, with their own profiles.
   s.userSid = "S-1-5-21-1708537768-746137067-1417001333-1003";
   // C: is NTFS; D: is FAT and keeps the shared RECYCLED folder.
   s.drives = {{'C', DRIVE_FIXED, "drives/C"},
@@ -126,6 +117,16 @@ Plan WindowsXpPlan() {
   plan.keptFiles = KeptFiles(anna + R"(\My Documents)");
   plan.orphans = {R"(C:\RECYCLER\)" + s.userSid + R"(\Dc999.tmp)"};
   return plan;
+}
+
+bool DemoPlan(const std::string& name, Plan& plan) {
+  if (name == "win98")
+    plan = Windows98Plan();
+  else if (name == "winxp")
+    plan = WindowsXpPlan();
+  else
+    return false;
+  return true;
 }
 
 }  // namespace demo

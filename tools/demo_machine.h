@@ -44,8 +44,13 @@ struct Plan {
   std::vector<std::string> orphans;  // stored files without a record, e.g. "C:\RECYCLED\Dc999.tmp"
 };
 
+// The demo plans, each on the catalogue's machine of its name: "win98"
+// (with a second fixed drive and a CD drive) and "winxp" (two users, a FAT
+// drive D: and a CD drive).
 Plan Windows98Plan();
 Plan WindowsXpPlan();
+// The plan of a demo machine by its name; false for a name without one.
+bool DemoPlan(const std::string& name, Plan& plan);
 
 // Creates the machine of `plan` in the folder `dir` (which holds no machine
 // yet) and leaves it open; false when some part could not be made.

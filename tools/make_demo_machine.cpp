@@ -1,14 +1,16 @@
-// make_demo_machine DIR [--nt]
+// make_demo_machine DIR [win98|winxp]
 // make_demo_machine --list DIR
 //
 // Creates a machine folder whose recycle bins are full of realistic items,
-// all put there through the emulated shell: a Windows 98 machine by default,
-// with --nt a Windows XP machine with two users and a FAT drive.
+// all put there through the emulated shell: the catalogue's Windows 98
+// machine by default, or its Windows XP machine with two users and a FAT
+// drive.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/emu/catalogue.h"
 #include "platform/emu/shell.h"
 #include "tools/demo_machine.h"
 
@@ -60,22 +62,26 @@ void PrintBins(const emu::MachineSpec& desc, bool records) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir;
-  bool nt = false, list = false, bad = false;
+  std::string dir, name;
+  bool list = false, bad = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--nt") == 0)
-      nt = true;
-    else if (std::strcmp(argv[i], "--list") == 0)
+    if (std::strcmp(argv[i], "--list") == 0)
       list = true;
-    else if (dir.empty() && argv[i][0] != '-')
+    else if (argv[i][0] == '-')
+      bad = true;
+    else if (dir.empty())
       dir = argv[i];
+    else if (name.empty())
+      name = argv[i];
     else
       bad = true;
   }
-  if (dir.empty() || bad) {
+  demo::Plan plan;
+  if (dir.empty() || bad || (list && !name.empty()) ||
+      !demo::DemoPlan(name.empty() ? "win98" : name, plan)) {
     std::fprintf(stderr,
-                 "usage: make_demo_machine DIR [--nt]   create a demo machine in DIR\n"
-                 "       make_demo_machine --list DIR   show the recycle bins of a machine\n");
+                 "usage: make_demo_machine DIR [win98|winxp]  create a demo machine in DIR\n"
+                 "       make_demo_machine --list DIR         show the recycle bins of a machine\n");
     return 2;
   }
   const bool exists = std::filesystem::exists(std::filesystem::path(dir) / "machine.ini");
@@ -93,9 +99,9 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const demo::Plan plan = nt ? demo::WindowsXpPlan() : demo::Windows98Plan();
   const bool ok = demo::Build(dir, plan);
-  std::printf("%s machine in %s\n", nt ? "Windows XP" : "Windows 98", dir.c_str());
+  std::printf("%s machine in %s\n", emu::FindMachine(name.empty() ? "win98" : name)->title.c_str(),
+              dir.c_str());
   PrintBins(emu::Machine(), false);
   return ok ? 0 : 1;
 }

@@ -87,7 +87,7 @@ struct FakeFrontEnd : FrontEnd {
 
 class HostCore : public ::testing::Test {
  protected:
-  HostCore() : machine_(Win98Spec()), host_(front_) {
+  HostCore() : machine_(emu::MachineDesc("win98")), host_(front_) {
     std::string error;
     EXPECT_TRUE(host_.Start(STUB_MODULE, "English", error)) << error;
     host_.Open(OPEN_PLUGINSMENU, 0);
@@ -151,7 +151,7 @@ TEST_F(HostCore, DialogEditsMadeInTheModelReachTheModule) {
 }
 
 TEST(DialogModel, RefusesTextsThatDoNotFitAndItemsOfTheWrongType) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   FarDialogItem items[3] = {};
   items[0].Type = DI_EDIT;
   items[1].Type = DI_FIXEDIT;

@@ -39,7 +39,7 @@ TEST(PrepareMachine, RefusesWhatCannotBeReadNamingIt) {
       {"no machine folder", [](const std::string& dir) { fs::remove_all(dir); }, "no machine folder "},
   };
   for (const Case& c : cases) {
-    TestMachine machine(Win98Spec());
+    TestMachine machine(emu::MachineDesc("win98"));
     std::string copy = machine.Dir + "-copy";
     fs::copy(machine.Dir, copy, fs::copy_options::recursive);
     c.spoil(copy);
@@ -52,7 +52,7 @@ TEST(PrepareMachine, RefusesWhatCannotBeReadNamingIt) {
 }
 
 TEST(PrepareMachine, OpensAWholeMachineAndOneWithoutARegistry) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   std::string error;
   EXPECT_TRUE(PrepareMachine(machine.Dir, error)) << error;
   fs::remove(machine.Dir + "/registry.reg");

@@ -33,7 +33,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 class HostWithStub : public ::testing::Test {
  protected:
-  HostWithStub() : machine_(Win98Spec()) {}
+  HostWithStub() : machine_(emu::MachineDesc("win98")) {}
 
   std::string Run(const std::string& script, const char* language = "English") {
     std::ostringstream out, diagnostics;
@@ -73,7 +73,7 @@ class HostWithStub : public ::testing::Test {
 };
 
 TEST(ModuleLoading, RefusesAModuleMissingAnExportNamingIt) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   std::ostringstream out, diagnostics;
   Output output(out, diagnostics);
   ScriptFrontEnd front(output);

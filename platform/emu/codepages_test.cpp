@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/emu/best_fit_tables.h"
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::string FirstName(const char* pattern) {
 }
 
 TEST(CodePages, FileCallsSpeakTheModesCodePage) {
-  EmuMachine m;
+  TestMachine m;
   ASSERT_TRUE(AreFileApisANSI());
   // "Résumé.txt" in CP1252.
   m.File('C', "seed.txt", "s");
@@ -49,7 +49,7 @@ TEST(CodePages, CyrillicPages) {
   emu::MachineSpec desc;
   desc.ansiCodePage = 1251;
   desc.oemCodePage = 866;
-  EmuMachine m(desc);
+  TestMachine m(desc);
   EXPECT_EQ(GetACP(), 1251u);
   EXPECT_EQ(GetOEMCP(), 866u);
   char text[] = "\xCF\xF0\xE8\xE2\xE5\xF2";  // "Привет" in CP1251
@@ -67,7 +67,7 @@ TEST(CodePages, CyrillicPages) {
 }
 
 TEST(CodePages, WideConversionsFollowWindowsConventions) {
-  EmuMachine m;
+  TestMachine m;
   WCHAR wide[16];
   // -1: the NUL is converted and counted; 0 output size: a size query.
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "R\xE9s", -1, nullptr, 0), 4);
@@ -134,7 +134,7 @@ TEST(CodePages, CharToOemTakesTheBestFit) {
     emu::MachineSpec desc;
     desc.ansiCodePage = c.ansi;
     desc.oemCodePage = c.oem;
-    EmuMachine m(desc);
+    TestMachine m(desc);
     char text[16];
     std::strcpy(text, c.from);
     ASSERT_TRUE(CharToOemA(text, text));
@@ -151,7 +151,7 @@ TEST(CodePages, ConversionsOfUpperBytesAsMeasured) {
     emu::MachineSpec desc;
     desc.ansiCodePage = table.ansi;
     desc.oemCodePage = table.oem;
-    EmuMachine m(desc);
+    TestMachine m(desc);
     for (int b = 0x80; b <= 0xFF; ++b) {
       SCOPED_TRACE(testing::Message() << table.ansi << "/" << table.oem << " byte " << b);
       char text[] = {(char)b, 0}, out[4];
@@ -191,7 +191,7 @@ TEST(CodePages, WideToCodePageTakesTheBestFit) {
       {1251, 0, u"\u00C0\u0411", "A\xC1", false},      // À, Б
       {866, 0, u"\u00AB\u0411", "<\x81", false},       // «, Б
   };
-  EmuMachine m;
+  TestMachine m;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     char out[16] = {};

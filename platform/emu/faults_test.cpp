@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
 
 TEST(Faults, FailChosenCallsOnMatchingPaths) {
-  EmuMachine m;
+  TestMachine m;
   m.Folder('C', "RECYCLED");
   m.Folder('C', "Other");
   emu::InjectFault({emu::Call::FindFirstFile, "recycled", 1, 2, ERROR_GEN_FAILURE});
@@ -39,7 +39,7 @@ TEST(Faults, FailChosenCallsOnMatchingPaths) {
 }
 
 TEST(Faults, StreamsComeUpShort) {
-  EmuMachine m;
+  TestMachine m;
   emu::Fault fault{emu::Call::StreamWrite, "INFO2", 0, -1, ERROR_DISK_FULL};
   fault.shortBytes = 30;
   emu::InjectFault(fault);

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
@@ -15,7 +15,7 @@ std::string CurrentDir() {
 }
 
 TEST(CurrentDirectory, KeepsTheTextAsGivenMadeAbsolute) {
-  EmuMachine m;
+  TestMachine m;
   m.Folder('C', "RECYCLED/Dc5/Sub");
   m.File('C', "RECYCLED/INFO2");
   EXPECT_EQ(CurrentDir(), "C:\\");
@@ -69,7 +69,7 @@ TEST(CurrentDirectory, KeepsTheTextAsGivenMadeAbsolute) {
 TEST(Files, MoveWithinAndAcrossDrives) {
   emu::MachineSpec desc;
   desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_FIXED, "drives/D"}};
-  EmuMachine m(desc);
+  TestMachine m(desc);
   m.File('C', "Work/a.txt", "alpha");
   m.File('C', "Work/Sub/b.txt", "beta");
   m.File('C', "Other.txt", "o");
@@ -101,7 +101,7 @@ TEST(Files, MoveWithinAndAcrossDrives) {
 }
 
 TEST(Files, DeleteCopyAndFolders) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "ro.txt", "r");
   m.File('C', "a.txt", "new");
   m.File('C', "b.txt", "old");
@@ -140,7 +140,7 @@ TEST(Files, DriveTypesComeFromTheDescription) {
   emu::MachineSpec desc;
   desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'E', DRIVE_CDROM, "drives/E"},
                  {'F', DRIVE_REMOTE, "drives/F"}, {'A', DRIVE_REMOVABLE, "drives/A"}};
-  EmuMachine m(desc);
+  TestMachine m(desc);
   EXPECT_EQ(GetDriveTypeA("C:\\"), (UINT)DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("c:"), (UINT)DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("E:\\"), (UINT)DRIVE_CDROM);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::set<std::string> List(const char* pattern) {
 }
 
 TEST(Find, WildcardsFollowWindowsRules) {
-  EmuMachine m;
+  TestMachine m;
   for (const char* n : {"RECYCLED/Dc1.txt", "RECYCLED/dc2", "RECYCLED/INFO2", "RECYCLED/desktop.ini",
                         "RECYCLED/a.b.c"})
     m.File('C', n);
@@ -54,7 +54,7 @@ TEST(Find, WildcardsFollowWindowsRules) {
 }
 
 TEST(Find, EntryFieldsComeFromTheFile) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "RECYCLED/Dc1.txt", std::string(1234, 'x'));
   m.File('C', "RECYCLED/Long file name.html");
   m.File('C', "RECYCLED/DC2.TXT");
@@ -111,7 +111,7 @@ std::vector<std::string> InOrder(const char* pattern) {
 // "`" sort after the letters, and so do capitals outside ASCII after signs
 // that lie between them and their small letters.
 TEST(Find, ListsEntriesInTheOrderOfTheirUpperCaseNames) {
-  EmuMachine m;  // file calls in code page 1252
+  TestMachine m;  // file calls in code page 1252
   for (const char* n : {"beta", "_under", "Alpha", "[x", "^caret", "zeta", "`tick", "{brace",
                         "9", "]y", "\xC3\x97", "\xC3\xA9"})
     m.File('C', std::string("o/") + n);
@@ -124,7 +124,7 @@ TEST(Find, ListsEntriesInTheOrderOfTheirUpperCaseNames) {
 // A path ending in a separator finds nothing, even where it names a folder;
 // the calls that change or make folders take such a path.
 TEST(Find, APathEndingInASeparatorFindsNothing) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "o/zeta/a.txt");
   WIN32_FIND_DATAA fd;
   for (const char* path : {"C:\\o\\", "C:\\o\\zeta\\", "C:\\o\\zeta/", "C:\\"}) {
@@ -142,7 +142,7 @@ TEST(Find, APathEndingInASeparatorFindsNothing) {
 }
 
 TEST(Find, MissingEntriesAndFoldersFail) {
-  EmuMachine m;
+  TestMachine m;
   m.Folder('C', "RECYCLED");
   WIN32_FIND_DATAA fd;
   EXPECT_EQ(FindFirstFileA("C:\\RECYCLED\\INFO2", &fd), INVALID_HANDLE_VALUE);

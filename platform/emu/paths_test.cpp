@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 TEST(Paths, ComponentsAreLookedUpWithoutRegardToCase) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "RECYCLED/Dc12.txt", "x");
   m.File('C', "RECYCLED/INFO2", "i");
   const char* names[] = {"C:\\RECYCLED\\dc12.txt", "c:\\recycled\\DC12.TXT",
@@ -29,7 +29,7 @@ TEST(Paths, ComponentsAreLookedUpWithoutRegardToCase) {
 }
 
 TEST(Paths, RelativePathsFollowTheCurrentDirectory) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "Work/Sub/a.txt");
   ASSERT_TRUE(SetCurrentDirectoryA("C:\\work"));
   EXPECT_TRUE(Exists("sub\\A.TXT"));
@@ -41,7 +41,7 @@ TEST(Paths, RelativePathsFollowTheCurrentDirectory) {
 // Lookups in a row in one folder reuse what the previous one found; the same
 // text must still follow the current directory and the folder's changes.
 TEST(Paths, LookupsInARowFollowTheCurrentDirectoryAndChanges) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "One/Name.txt", "1");
   m.File('C', "Two/NAME.TXT", "2");
   m.File('C', "Two/Other.txt", "o");
@@ -73,7 +73,7 @@ TEST(Paths, LookupsInARowFollowTheCurrentDirectoryAndChanges) {
 }
 
 TEST(Paths, NamesAreFoundAfterChangesMadeFromOutside) {
-  EmuMachine m;
+  TestMachine m;
   m.File('C', "RECYCLED/Dc1.txt");
   // Build the folder's name cache through a miss, then change the folder
   // behind the emulation's back.
@@ -101,7 +101,7 @@ TEST(Paths, CyrillicNamesCompareWithoutRegardToCase) {
   emu::MachineSpec desc;
   desc.ansiCodePage = 1251;
   desc.oemCodePage = 866;
-  EmuMachine m(desc);
+  TestMachine m(desc);
   m.File('C', "Документы/Отчёт.txt", "x");
   // "ДОКУМЕНТЫ\отчёт.txt" in CP1251.
   std::string upperDir = emu::Utf8ToAnsi("C:\\ДОКУМЕНТЫ\\отчёт.TXT");
@@ -110,7 +110,7 @@ TEST(Paths, CyrillicNamesCompareWithoutRegardToCase) {
 }
 
 TEST(Paths, BadPathsAreRefused) {
-  EmuMachine m;
+  TestMachine m;
   EXPECT_FALSE(Exists("C:\\a<b"));
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_NAME);
   std::string longPath = "C:\\" + std::string(300, 'a');

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string ReadText(HKEY root, const char* key, const char* name) {
 }
 
 TEST(Registry, ValuesSurviveReopeningTheMachine) {
-  EmuMachine m;
+  TestMachine m;
   HKEY h;
   DWORD disposition = 0;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, (LPSTR) "", 0, KEY_ALL_ACCESS, nullptr,
@@ -52,7 +52,7 @@ TEST(Registry, ValuesSurviveReopeningTheMachine) {
 }
 
 TEST(Registry, QueriesReportSizesAndTypes) {
-  EmuMachine m;
+  TestMachine m;
   HKEY h;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
             ERROR_SUCCESS);
@@ -73,7 +73,7 @@ TEST(Registry, QueriesReportSizesAndTypes) {
 }
 
 TEST(Registry, SubkeysEnumerateSortedByNameAndDeleteLikeNt) {
-  EmuMachine m;
+  TestMachine m;
   const char* list = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
   const char* sids[] = {"S-1-5-21-9-1000", "S-1-5-18", "S-1-5-21-1-500"};
   for (const char* sid : sids) {

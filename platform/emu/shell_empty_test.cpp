@@ -2,9 +2,13 @@
 // Bin's context menu, as the module asks for it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
-#include "platform/emu/shell_test_machine.h"
+#include "platform/emu/shell.h"
+#include "tests/index_file.h"
+#include "tests/test_machine.h"
 
 namespace {
 
@@ -14,7 +18,7 @@ const char* const kOtherSid = "S-1-5-21-1004336348-1177238915-682003330-1004";
 // FAT drive D:, a CD-ROM E: and an orphan stored file.
 struct FullBins {
   FullBins()
-      : m(SpecOf(2, "6.0.2900.2180",
+      : m(WithShell(2, "6.0.2900.2180",
                  {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_FIXED, "drives/D"},
                   {'E', DRIVE_CDROM, "drives/E"}})) {
     std::filesystem::create_directories(m.Host('D', "RECYCLED"));
@@ -44,18 +48,18 @@ struct FullBins {
     return count;
   }
 
-  ShellMachine m;
+  TestMachine m;
 };
 
 void ExpectEmptied(const FullBins& bins, const std::string& indexRel, char drive,
                    uint32_t firstNumber) {
   const std::string index = bins.m.Read(drive, indexRel);
   ASSERT_EQ(20u, index.size()) << indexRel;
-  EXPECT_EQ(5u, Word(index, 0));
-  EXPECT_EQ(0u, Word(index, 4));
-  EXPECT_EQ(firstNumber, Word(index, 8));
-  EXPECT_EQ(800u, Word(index, 12));
-  EXPECT_EQ(0u, Word(index, 16));
+  EXPECT_EQ(5u, testbin::Le32(index, 0));
+  EXPECT_EQ(0u, testbin::Le32(index, 4));
+  EXPECT_EQ(firstNumber, testbin::Le32(index, 8));
+  EXPECT_EQ(800u, testbin::Le32(index, 12));
+  EXPECT_EQ(0u, testbin::Le32(index, 16));
 }
 
 TEST(ShellEmpty, EmptyingAllDrivesLeavesNoStoredItem) {
@@ -117,7 +121,7 @@ TEST(ShellEmpty, TheRecycleBinsContextMenuEmptiesIt) {
 }
 
 TEST(ShellEmpty, TheDesktopHandsOutOnlyTheBinsMenu) {
-  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  TestMachine m(WithShell(1, "4.72.3110.1"));
   IShellFolder* desktop = nullptr;
   ASSERT_EQ(S_OK, SHGetDesktopFolder(&desktop));
   LPITEMIDLIST root = nullptr;

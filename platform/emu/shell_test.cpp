@@ -2,13 +2,18 @@
 // writes, compared with index files taken off real Windows machines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
-#include "platform/emu/shell_test_machine.h"
+#include "platform/emu/shell.h"
+#include "tests/index_file.h"
+#include "tests/test_machine.h"
 
 namespace {
 
-const char* const kSid = "S-1-5-21-1004336348-1177238915-682003330-1000";
+// The running user of the Windows XP machine.
+const std::string kSid = emu::MachineDesc("winxp").userSid;
 
 struct FormatCase {
   const char* name;
@@ -34,7 +39,7 @@ TEST(ShellRecycle, EachMachineWritesItsShellsFormat) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ShellMachine m(SpecOf(c.platform, c.shell32));
+    TestMachine m(WithShell(c.platform, c.shell32));
     // The same file deleted twice from one place, with different sizes.
     m.File('C', "Docs/Report.doc", 5000);
     ASSERT_EQ(0, Recycle("C:\\Docs\\Report.doc"));
@@ -44,17 +49,17 @@ TEST(ShellRecycle, EachMachineWritesItsShellsFormat) {
 
     const std::string index = m.Read('C', c.folder + "/" + c.index);
     ASSERT_EQ(20 + 2 * c.recordSize, index.size());
-    EXPECT_EQ(c.headerVersion, Word(index, 0));
-    EXPECT_EQ(2u, Word(index, 4));
-    EXPECT_EQ(c.firstNumber + 2, Word(index, 8));
-    EXPECT_EQ(c.recordSize, Word(index, 12));
-    EXPECT_EQ(8192u + 12288u, Word(index, 16));
+    EXPECT_EQ(c.headerVersion, testbin::Le32(index, 0));
+    EXPECT_EQ(2u, testbin::Le32(index, 4));
+    EXPECT_EQ(c.firstNumber + 2, testbin::Le32(index, 8));
+    EXPECT_EQ(c.recordSize, testbin::Le32(index, 12));
+    EXPECT_EQ(8192u + 12288u, testbin::Le32(index, 16));
     for (uint32_t i = 0; i < 2; ++i) {
       const size_t at = 20 + i * c.recordSize;
       EXPECT_STREQ("C:\\Docs\\Report.doc", index.c_str() + at);
-      EXPECT_EQ(c.firstNumber + i, Word(index, at + 260));
-      EXPECT_EQ(2u, Word(index, at + 264));  // drive C:
-      EXPECT_EQ(i == 0 ? 8192u : 12288u, Word(index, at + 276));
+      EXPECT_EQ(c.firstNumber + i, testbin::Le32(index, at + 260));
+      EXPECT_EQ(2u, testbin::Le32(index, at + 264));  // drive C:
+      EXPECT_EQ(i == 0 ? 8192u : 12288u, testbin::Le32(index, at + 276));
       const std::string stored = c.folder + "/Dc" + std::to_string(c.firstNumber + i) + ".doc";
       EXPECT_EQ(i == 0 ? 5000u : 9000u, m.Read('C', stored).size()) << stored;
     }
@@ -73,9 +78,9 @@ TEST(ShellRecycle, Windows98RecordsMatchARealWindows98Index) {
   const auto sampleTime = [&](int i) {
     uint64_t t;
     std::memcpy(&t, sampleRecord(i) + 268, 8);
-    return Time(t);
+    return testbin::Ft(t);
   };
-  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  TestMachine m(WithShell(1, "4.72.3110.1"));
   m.File('C', "My Documents/R\xC3\xA9sum\xC3\xA9.txt.txt", 20000);
   m.File('C', "WINDOWS/Desktop/Online Services/a.lnk", 300);
   m.File('C', "WINDOWS/Desktop/Online Services/Sub/b.txt", 5000);
@@ -90,18 +95,18 @@ TEST(ShellRecycle, Windows98RecordsMatchARealWindows98Index) {
 
   const std::string index = m.Read('C', "RECYCLED/INFO2");
   ASSERT_EQ(20u + 2 * 280, index.size());
-  EXPECT_EQ(Word(sample, 0), Word(index, 0));    // format version 4
-  EXPECT_EQ(Word(sample, 12), Word(index, 12));  // record size 280
+  EXPECT_EQ(testbin::Le32(sample, 0), testbin::Le32(index, 0));    // format version 4
+  EXPECT_EQ(testbin::Le32(sample, 12), testbin::Le32(index, 12));  // record size 280
   const int fromSample[] = {3, 1};
   for (int i = 0; i < 2; ++i) {
     const char* ours = index.data() + 20 + i * 280;
     const char* real = sampleRecord(fromSample[i]);
     EXPECT_STREQ(real, ours);
     EXPECT_EQ(0, std::memcmp(real + 264, ours + 264, 12));  // drive, time
-    EXPECT_EQ(static_cast<uint32_t>(i), Word(index, 20 + i * 280 + 260));
+    EXPECT_EQ(static_cast<uint32_t>(i), testbin::Le32(index, 20 + i * 280 + 260));
   }
-  EXPECT_EQ(20480u, Word(index, 20 + 276));
-  EXPECT_EQ(12288u, Word(index, 20 + 280 + 276));  // a folder: its files
+  EXPECT_EQ(20480u, testbin::Le32(index, 20 + 276));
+  EXPECT_EQ(12288u, testbin::Le32(index, 20 + 280 + 276));  // a folder: its files
   EXPECT_EQ(20000u, m.Read('C', "RECYCLED/Dc0.txt").size());
   EXPECT_EQ(5000u, m.Read('C', "RECYCLED/Dc1/Sub/b.txt").size());
 }
@@ -109,7 +114,7 @@ TEST(ShellRecycle, Windows98RecordsMatchARealWindows98Index) {
 TEST(ShellRecycle, Nt4AppendsToARealNt4IndexAsWindowsWould) {
   std::string sample = SampleFile("INFO-NT-en-1");
   ASSERT_EQ(20u + 6 * 800, sample.size()) << "samples not found";
-  ShellMachine m(SpecOf(2, "4.0.1381.4"));
+  TestMachine m(WithShell(2, "4.0.1381.4"));
   const std::string bin = std::string("RECYCLER/") + kSid;
   std::filesystem::create_directories(m.Host('C', bin));
   std::ofstream(m.Host('C', bin + "/INFO"), std::ios::binary) << sample;
@@ -119,7 +124,7 @@ TEST(ShellRecycle, Nt4AppendsToARealNt4IndexAsWindowsWould) {
   const char* real = sample.data() + 20;  // record 12 of the sample
   uint64_t ticks;
   std::memcpy(&ticks, real + 268, 8);
-  FILETIME t = Time(ticks);
+  FILETIME t = testbin::Ft(ticks);
   emu::SetShellClock(&t);
   ASSERT_EQ(0, Recycle(real));
 
@@ -127,14 +132,14 @@ TEST(ShellRecycle, Nt4AppendsToARealNt4IndexAsWindowsWould) {
   ASSERT_EQ(20u + 7 * 800, index.size());
   const char* ours = index.data() + 20 + 6 * 800;
   EXPECT_EQ(0, std::memcmp(real, ours, 260));              // ANSI path
-  EXPECT_EQ(18u, Word(index, 20 + 6 * 800 + 260));         // after the counter's 18
+  EXPECT_EQ(18u, testbin::Le32(index, 20 + 6 * 800 + 260));         // after the counter's 18
   EXPECT_EQ(0, std::memcmp(real + 264, ours + 264, 12));   // drive, time
   EXPECT_EQ(0, std::memcmp(real + 280, ours + 280, 520));  // UTF-16 path
-  EXPECT_EQ(2u, Word(index, 0));
-  EXPECT_EQ(7u, Word(index, 4));
-  EXPECT_EQ(19u, Word(index, 8));
-  EXPECT_EQ(800u, Word(index, 12));
-  EXPECT_EQ(Word(sample, 16) + 73728u + 4096u, Word(index, 16));
+  EXPECT_EQ(2u, testbin::Le32(index, 0));
+  EXPECT_EQ(7u, testbin::Le32(index, 4));
+  EXPECT_EQ(19u, testbin::Le32(index, 8));
+  EXPECT_EQ(800u, testbin::Le32(index, 12));
+  EXPECT_EQ(testbin::Le32(sample, 16) + 73728u + 4096u, testbin::Le32(index, 16));
   // The blank after the last dot: no extension.
   EXPECT_EQ(70000u, m.Read('C', bin + "/Dc18/setup.exe").size());
 }
@@ -142,7 +147,7 @@ TEST(ShellRecycle, Nt4AppendsToARealNt4IndexAsWindowsWould) {
 TEST(ShellRecycle, XpWritesTheShortFormOfANonAsciiPath) {
   const std::string sample = SampleFile("INFO2-sample1");
   ASSERT_GT(sample.size(), 20u) << "samples not found";
-  ShellMachine m(SpecOf(2, "6.0.2900.2180"));
+  TestMachine m(WithShell(2, "6.0.2900.2180"));
   const std::string longUtf8 = "Documents and Settings/Anna/Eigene Dateien/\xC3\x9C" "bersicht.xls";
   m.File('C', longUtf8, 100);
   const std::string longAnsi = "C:\\Documents and Settings\\Anna\\Eigene Dateien\\\xDC" "bersicht.xls";
@@ -151,28 +156,28 @@ TEST(ShellRecycle, XpWritesTheShortFormOfANonAsciiPath) {
   const std::string bin = std::string("RECYCLER/") + kSid;
   const std::string index = m.Read('C', bin + "/INFO2");
   ASSERT_EQ(20u + 800, index.size());
-  EXPECT_EQ(Word(sample, 0), Word(index, 0));    // 5
-  EXPECT_EQ(Word(sample, 12), Word(index, 12));  // 800
+  EXPECT_EQ(testbin::Le32(sample, 0), testbin::Le32(index, 0));    // 5
+  EXPECT_EQ(testbin::Le32(sample, 12), testbin::Le32(index, 12));  // 800
   const std::string ansi = index.c_str() + 20;
   EXPECT_EQ(0u, ansi.rfind("C:\\DOCUME~1\\Anna\\EIGENE~1\\", 0)) << ansi;
   EXPECT_EQ(".XLS", ansi.substr(ansi.size() - 4));
   EXPECT_NE(std::string::npos, ansi.find("~1.XLS")) << ansi;
   std::u16string wide(reinterpret_cast<const char16_t*>(index.data() + 300));
   EXPECT_EQ(u"C:\\Documents and Settings\\Anna\\Eigene Dateien\\\u00DCbersicht.xls", wide);
-  EXPECT_EQ(1u, Word(index, 20 + 260));
+  EXPECT_EQ(1u, testbin::Le32(index, 20 + 260));
   EXPECT_TRUE(m.Exists('C', bin + "/Dc1.XLS"));
 
 }
 
 TEST(ShellRecycle, NtUsesTheSharedFolderOfADriveThatHasOne) {
-  ShellMachine m(SpecOf(2, "5.0.3700.6705",
+  TestMachine m(WithShell(2, "5.0.3700.6705",
                         {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_FIXED, "drives/D"}}));
   std::filesystem::create_directories(m.Host('D', "RECYCLED"));
   m.File('D', "Games/save.dat", 10);
   ASSERT_EQ(0, Recycle("D:\\Games\\save.dat"));
   const std::string index = m.Read('D', "RECYCLED/INFO2");
   ASSERT_EQ(20u + 800, index.size());
-  EXPECT_EQ(3u, Word(index, 20 + 264));  // drive D:
+  EXPECT_EQ(3u, testbin::Le32(index, 20 + 264));  // drive D:
   EXPECT_TRUE(m.Exists('D', "RECYCLED/Dd1.dat"));
   EXPECT_FALSE(m.Exists('D', "RECYCLER"));
 }
@@ -209,7 +214,7 @@ TEST(ShellRecycle, WhatCannotBeRecycledIsDeletedForGood) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ShellMachine m(SpecOf(1, "4.72.3110.1",
+    TestMachine m(WithShell(1, "4.72.3110.1",
                           {{'A', DRIVE_REMOVABLE, "drives/A"},
                            {'C', DRIVE_FIXED, "drives/C"},
                            {'E', DRIVE_CDROM, "drives/E"}}));
@@ -225,14 +230,14 @@ TEST(ShellRecycle, WhatCannotBeRecycledIsDeletedForGood) {
 }
 
 TEST(ShellRecycle, AMissingPathFailsAndLeavesNoTrace) {
-  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  TestMachine m(WithShell(1, "4.72.3110.1"));
   EXPECT_NE(0, Recycle("C:\\Nowhere\\gone.txt"));
   EXPECT_NE(0, Recycle("Q:\\gone.txt"));  // no such drive
   EXPECT_FALSE(m.Exists('C', "RECYCLED"));
 }
 
 TEST(ShellRecycle, AnInjectedFaultFailsTheOperationAndDeletesNothing) {
-  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  TestMachine m(WithShell(1, "4.72.3110.1"));
   m.File('C', "Docs/a.txt", 10);
   m.File('C', "Docs/b.txt", 10);
   emu::InjectFault({emu::Call::ShellOperation, "docs\\A.TXT", 0, 1, ERROR_ACCESS_DENIED});
@@ -244,7 +249,7 @@ TEST(ShellRecycle, AnInjectedFaultFailsTheOperationAndDeletesNothing) {
 }
 
 TEST(ShellRecycle, OemFileApisDoNotChangeWhatTheShellReads) {
-  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  TestMachine m(WithShell(1, "4.72.3110.1"));
   m.File('C', "Daten/\xC3\x9C" "bersicht.xls", 10);
   SetFileApisToOEM();
   const int result = Recycle("C:\\Daten\\\xDC" "bersicht.xls");  // ANSI 1252
@@ -256,7 +261,7 @@ TEST(ShellRecycle, OemFileApisDoNotChangeWhatTheShellReads) {
 }
 
 TEST(ShellRecycle, EveryAppendMovesTheIndexWriteTime) {
-  ShellMachine m(SpecOf(1, "4.72.3110.1"));
+  TestMachine m(WithShell(1, "4.72.3110.1"));
   m.File('C', "a.txt", 1);
   m.File('C', "b.txt", 1);
   ASSERT_EQ(0, Recycle("C:\\a.txt"));
@@ -267,7 +272,7 @@ TEST(ShellRecycle, EveryAppendMovesTheIndexWriteTime) {
 }
 
 TEST(ShellRecords, AGoneRecordKeepsItsPlaceAndItsNumber) {
-  ShellMachine m(SpecOf(2, "6.0.2900.2180"));
+  TestMachine m(WithShell(2, "6.0.2900.2180"));
   const std::string bin = std::string("RECYCLER/") + kSid;
   for (const char* name : {"one.txt", "two.txt", "three.txt"}) m.File('C', name, 10);
   for (const char* name : {"C:\\one.txt", "C:\\two.txt"}) ASSERT_EQ(0, Recycle(name));
@@ -280,13 +285,13 @@ TEST(ShellRecords, AGoneRecordKeepsItsPlaceAndItsNumber) {
 
   const std::string index = m.Read('C', bin + "/INFO2");
   ASSERT_EQ(20u + 3 * 800, index.size());
-  EXPECT_EQ(1u, Word(index, 4));  // items
+  EXPECT_EQ(1u, testbin::Le32(index, 4));  // items
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(0, index[20 + i * 800]);
     EXPECT_STREQ(i ? ":\\two.txt" : ":\\one.txt", index.c_str() + 20 + i * 800 + 1);
     EXPECT_EQ(u'C', index[20 + i * 800 + 280]);  // UTF-16 part kept
   }
-  EXPECT_EQ(3u, Word(index, 20 + 2 * 800 + 260));  // numbers are not reused
+  EXPECT_EQ(3u, testbin::Le32(index, 20 + 2 * 800 + 260));  // numbers are not reused
   EXPECT_TRUE(m.Exists('C', "one.txt"));
   EXPECT_FALSE(m.Exists('C', bin + "/Dc1.txt"));
   EXPECT_FALSE(m.Exists('C', bin + "/Dc2.txt"));

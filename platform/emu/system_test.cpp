@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
-#include "platform/emu/emu_test_machine.h"
+#include "tests/test_machine.h"
 #include "platform/win32.h"
 
 namespace {
@@ -13,7 +15,7 @@ TEST(System, VersionComesFromTheDescription) {
   desc.majorVersion = 5;
   desc.minorVersion = 1;
   desc.buildNumber = 2600;
-  EmuMachine m(desc);
+  TestMachine m(desc);
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = 100;
   EXPECT_FALSE(GetVersionExA(&info));
@@ -28,7 +30,7 @@ TEST(System, VersionComesFromTheDescription) {
 TEST(System, TheShellLibraryAsDescribed) {
   emu::MachineSpec desc;
   desc.shell32Version = "4.72.3110.1";
-  EmuMachine m(desc);
+  TestMachine m(desc);
   HMODULE shell = LoadLibraryA("SHELL32.DLL");
   ASSERT_NE(shell, nullptr);
   EXPECT_EQ(LoadLibraryA("shell32.dll"), shell);
@@ -59,20 +61,24 @@ TEST(System, OldShellWithoutVersionOrEmptyFunction) {
   emu::MachineSpec desc;
   desc.shell32Version = "";
   desc.shell32HasEmptyRecycleBin = false;
-  EmuMachine m(desc);
+  TestMachine m(desc);
   EXPECT_EQ(GetProcAddress(LoadLibraryA("shell32"), "SHEmptyRecycleBinA"), nullptr);
   DWORD handle;
   EXPECT_EQ(GetFileVersionInfoSizeA("SHELL32.DLL", &handle), 0u);
 }
 
 TEST(System, MachineDescriptionRoundTrips) {
+  // A drive folder outside the machine folder, named by its absolute path.
+  std::string elsewhere =
+      (std::filesystem::temp_directory_path() / "rbemu-elsewhere-XXXXXX").string();
+  ASSERT_NE(mkdtemp(elsewhere.data()), nullptr);
   emu::MachineSpec desc;
   desc.platformId = VER_PLATFORM_WIN32_NT;
   desc.ansiCodePage = 932;
   desc.oemCodePage = 932;
   desc.userSid = "S-1-5-21-1-2-3-1000";
-  desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_REMOVABLE, "/tmp/elsewhere-d"}};
-  EmuMachine m(desc);
+  desc.drives = {{'C', DRIVE_FIXED, "drives/C"}, {'D', DRIVE_REMOVABLE, elsewhere}};
+  TestMachine m(desc);
   const emu::MachineSpec& read = emu::Machine();
   EXPECT_EQ(read.platformId, (DWORD)VER_PLATFORM_WIN32_NT);
   EXPECT_EQ(read.ansiCodePage, 932u);
@@ -80,12 +86,12 @@ TEST(System, MachineDescriptionRoundTrips) {
   ASSERT_EQ(read.drives.size(), 2u);
   EXPECT_EQ(read.drives[1].letter, 'D');
   EXPECT_EQ(read.drives[1].type, (UINT)DRIVE_REMOVABLE);
-  EXPECT_EQ(read.drives[1].folder, "/tmp/elsewhere-d");
+  EXPECT_EQ(read.drives[1].folder, elsewhere);
   EXPECT_EQ(emu::MachineDir(), m.Dir);
 
   EXPECT_FALSE(emu::OpenMachine(m.Dir + "/nothing-here"));
   EXPECT_EQ(GetDriveTypeA("C:\\"), (UINT)DRIVE_NO_ROOT_DIR);
-  std::filesystem::remove_all("/tmp/elsewhere-d");
+  std::filesystem::remove_all(elsewhere);
 }
 
 }  // namespace

@@ -1,26 +1,15 @@
-// Test support for the reader and the panel: index files built record by
-// record, and a module set up against a fake host and a throw-away machine.
-// Header only, for the tests and the benchmark.
+// Index files built record by record, and the little-endian words and file
+// times tests read from them. Header only: the tests and the benchmark use it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/exports.h"
-#include "host/recycled_panel.h"
-#include "host/state.h"
-#include "settings/startup.h"
-#include "tests/fake_host.h"
-
-// A field of a packed host record as a value: the test macros take their
-// arguments by reference, which a misaligned field must not be bound to.
-template <typename T>
-T Copy(T value) {
-  return value;
-}
+#include "platform/win32.h"
 
 namespace testbin {
 
@@ -36,6 +25,13 @@ struct Record {
 
 inline void PutLe32(std::string& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The little-endian 32-bit word at `at`.
+inline uint32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
 }
 
 // An index file: a 20-byte header, then the records at `recordSize` bytes.
@@ -78,40 +74,5 @@ inline uint64_t TimeOf(int y, int mo, int d, int h, int mi, int s = 0) {
   SystemTimeToFileTime(&st, &ft);
   return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
 }
-
-// The module as the host would have set it up: startup record of a fake
-// host, settings in memory, the given recycle folder table, the navigation
-// state emptied, and one open panel.
-struct Module {
-  explicit Module(const std::string& folderList, int viewMode = 0) {
-    Info = Host.StartupInfo();
-    Host.ViewMode = viewMode;
-    std::memset(&Opt, 0, sizeof(Opt));
-    Opt.RecyclePanelMode = 4;
-    BuildRecycleFolders(folderList.c_str());
-    EmptyNavigation();
-    Panel = static_cast<RecycledPanel*>(OpenPlugin(OPEN_PLUGINSMENU, 0));
-    Host.Take();
-  }
-  ~Module() {
-    ClosePlugin(Panel);
-    ReleaseRecycleFolders();
-  }
-
-  // A listing through the exports, as the host asks for it: the shown
-  // names of the items, in list order.
-  std::vector<std::string> Names() {
-    PluginPanelItem* items = nullptr;
-    int count = 0;
-    GetFindData(Panel, &items, &count, 0);
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(items[i].FindData.cFileName);
-    FreeFindData(Panel, items, count);
-    return names;
-  }
-
-  FakeHost Host;
-  RecycledPanel* Panel = nullptr;
-};
 
 }  // namespace testbin

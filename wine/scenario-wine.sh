@@ -1,10 +1,12 @@
-# Wine's side of run-scenarios.sh (sourced): the scenarios of one kind share
-# the prefix, which is put back to its empty state before each of them; the
-# host and the module are copied to C:\Far and run with C:\ as the current
-# directory, as the emulated host starts on its machine.
+# Wine's side of tests/run-scenarios.sh (sourced): the scenarios of one
+# machine share its prefix (made by prefix.sh), which is put back to its empty
+# state before each of them; the host and the module are copied to C:\Far and
+# run with C:\ as the current directory, as the emulated host starts on its
+# machine.
+. "$here/../wine/env.sh"
 
 side_begin() {
-  wine_env "$(cd "$place" && pwd)" "$(machine_locale "$kind")"
+  wine_env "$(cd "$place" && pwd)" "$(cat "$place/rb-locale")"
   drive_c=$WINEPREFIX/drive_c
   rm -rf "$drive_c/Far"
   mkdir -p "$drive_c/Far"
@@ -17,7 +19,7 @@ side_end() { w wineserver -k || true; }
 
 wine_quiet() { w wine "$@" >>"$scratch/wine.log" 2>&1; }
 
-machine_reset() {
+machine_reset() {  # machine_reset NAME KIND (the prefix's own)
   wine_quiet reg delete "HKCU\\Software\\Far" /f || true
   if [ -f "$scratch/profiles" ]; then
     while read -r sid; do
@@ -32,6 +34,8 @@ machine_reset() {
     case $link in */c:) ;; *) rm -f "$link" ;; esac
   done
 }
+
+keep_output() { :; }
 
 drive_dir() {
   case $1 in C) echo "$drive_c" ;; *) echo "$scratch/drives/$1" ;; esac

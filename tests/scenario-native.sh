@@ -1,23 +1,20 @@
 # The emulated platform's side of run-scenarios.sh (sourced): every scenario
-# gets a fresh machine folder; the host is the native farhost with --machine.
+# gets a fresh machine folder of the catalogue (make_machine) with an empty
+# C:\Work; the host is the native farhost with --machine.
 
 side_begin() { :; }
 side_end() { :; }
 
-machine_reset() {
+machine_reset() {  # machine_reset NAME KIND
   mdir=$place/$1
   rm -rf "$mdir"
+  mkdir -p "$mdir"
+  "$make_machine" "$mdir" "$2"
   mkdir -p "$mdir/drives/C/Work"
-  machine_ini "$kind" >"$mdir/machine.ini"
-  {
-    printf 'REGEDIT4\r\n\r\n'
-    key="HKEY_LOCAL_MACHINE\\$PROFILE_LIST_KEY"
-    printf '[%s]\r\n\r\n' "$key"
-    for sid in $(machine_profiles "$kind"); do
-      printf '[%s\\%s]\r\n\r\n' "$key" "$sid"
-    done
-  } >"$mdir/registry.reg"
 }
+
+# The output stays beside the machine: WORK_DIR/NAME/output.txt.
+keep_output() { cp "$1" "$mdir/output.txt"; }
 
 drive_dir() { echo "$mdir/drives/$1"; }
 
@@ -48,4 +45,3 @@ read_settings() {
       print name "=" value
     }'
 }
-

@@ -1,41 +1,52 @@
 #!/bin/sh
-# Runs the host scenarios of wine/scenarios/ on one kind of machine, either on
-# the emulated platform or under Wine, and compares what they leave behind
-# with the expectations kept beside them. Prints one line per scenario and a
-# diff for each failure; exits nonzero when any scenario failed.
+# Runs the host's scenarios (emuhost/scenarios/NAME/), either on the emulated
+# platform or under Wine, and compares what they leave behind with the
+# expectations kept beside them. Prints one line per scenario and a diff for
+# each failure; exits nonzero when any scenario failed (or none ran).
 #
-# Usage: run-scenarios.sh native KIND WORK_DIR FARHOST [SCENARIO...]
-#        run-scenarios.sh wine   KIND PREFIX   FAR_DIR [SCENARIO...]
-#   KIND      the machine kind (win98, winxp): only scenarios for it run
-#   WORK_DIR  (native) a folder for the throw-away machines
-#   FARHOST   (native) the host program built for the emulated platform
-#   PREFIX    (wine) a prefix made by prefix.sh for KIND
-#   FAR_DIR   (wine) folder holding farhost.exe, RecycleBin.dll and *.lng
+# Usage: run-scenarios.sh native WORK_DIR FARHOST MAKE_MACHINE [SCENARIO...]
+#        run-scenarios.sh wine   KIND PREFIX FAR_DIR [SCENARIO...]
+#   WORK_DIR      (native) a folder for the throw-away machines
+#   FARHOST       (native) the host program built for the emulated platform
+#   MAKE_MACHINE  (native) tools/make_machine, which writes a fresh machine
+#                 of the catalogue
+#   KIND          (wine) the machine the prefix was made for: only the
+#                 scenarios on that machine run
+#   PREFIX        (wine) a prefix made by wine/prefix.sh for KIND
+#   FAR_DIR       (wine) folder holding farhost.exe, RecycleBin.dll and *.lng
+# Without SCENARIO folders every scenario runs.
 #
 # A scenario is a folder holding:
-#   machine    the machine kind it runs on
-#   lang       (optional) the host's interface language (default English)
-#   setup      (optional) shell commands laying out the machine, using the
-#              functions bin, drive, settings and profile below
+#   machine    the catalogue machine it runs on (make_machine --names)
 #   script     the host script (farhost --script)
-#   output     the host's expected output
+#   output     the host's expected standard output
+#   lang       (optional) the host's interface language (default English)
+#   status     (optional) the host's expected exit status (default 0)
+#   setup      (optional) shell commands laying out the machine, using the
+#              functions bin, index, drive, settings and profile below
 #   registry   (optional) the module's settings afterwards, Name=Value sorted
 #   Trove.Dbg  (optional) the expected debug log in C:\
+#   native-disabled, wine-disabled
+#              (optional) the scenario does not run on that side; the file
+#              says why (a case where the emulation still differs from
+#              Windows, or one that only one side can show)
 # Every machine starts with an empty folder C:\Work; a script that shows a
 # file panel changes to it first (cd C:\Work), since C:\ itself holds
 # different things on the two sides.
 # A file named output.wine or output.native (and so on) takes the place of
-# the shared one on that side. The host must end with exit status 0.
-# A scenario can also be one of the emulated host's own (emuhost/scenarios/
-# NAME.script with NAME.expected and its "# machine:", "# lang:" and
-# "# status:" lines); those named in wine/emuhost-scenarios run by default.
+# the shared one on that side. Output is compared with CR LF read as LF.
 set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
-side=$1 kind=$2 place=$3 tool=$4
-shift 4
+side=$1
+shift
+case $side in
+  native) kind="" place=$1 tool=$2 make_machine=$3; shift 3 ;;
+  wine) kind=$1 place=$2 tool=$3; shift 3 ;;
+  *) echo "run-scenarios.sh: side native or wine, not $side" >&2; exit 2 ;;
+esac
 # The real index files kept with the tests.
-SAMPLES=${RB_SAMPLES:-$here/../tests/samples}
+SAMPLES=${RB_SAMPLES:-$here/samples}
 [ -d "$SAMPLES" ] || { echo "run-scenarios.sh: no samples in $SAMPLES" >&2; exit 1; }
 ROOT_KEY='Software\Far\Plugins'
 SETTINGS_KEY="$ROOT_KEY\\RecycledPanel"
@@ -46,9 +57,11 @@ RB_ACTUAL_DIR=${RB_ACTUAL_DIR:-}
 TZ=${RB_TEST_TZ:-XST-5:30}
 export TZ
 
-. "$here/machines.sh"
-. "$here/env.sh"
-. "$here/side-$side.sh"
+if [ "$side" = native ]; then
+  . "$here/scenario-native.sh"
+else
+  . "$here/../wine/scenario-wine.sh"
+fi
 
 # --- functions for the scenarios' setup files ------------------------------
 
@@ -132,57 +145,50 @@ trap 'rm -rf "$scratch"
   [ "$finished" = 1 ] || echo "run-scenarios.sh: stopped early" >&2' EXIT
 side_begin
 
-# directive NAME DEFAULT: a "# NAME: value" line of an emulated host's script.
-directive() {
-  v=$(sed -n "s/^# *$1: *\([A-Za-z0-9]*\).*/\1/p" "$scn" | head -n 1)
-  echo "${v:-$2}"
-}
-
 failed=0 ran=0
-if [ $# -eq 0 ]; then
-  set -- "$here"/scenarios/*/
-  while read -r shared; do
-    set -- "$@" "$here/../emuhost/scenarios/$shared.script"
-  done <"$here/emuhost-scenarios"
-fi
+[ $# -gt 0 ] || set -- "$here"/../emuhost/scenarios/*/
 for scn in "$@"; do
   scn=${scn%/}
-  case $scn in
-    *.script)  # one of the emulated host's own scenarios
-      name=$(basename "$scn" .script)
-      folder="" script=$scn out=${scn%.script}.expected
-      skind=$(directive machine win98) lang=$(directive lang English)
-      status=$(directive status 0) ;;
-    *)
-      name=$(basename "$scn")
-      folder=$scn script=$scn/script out=$(expected "$scn/output")
-      skind=$(cat "$scn/machine") lang=English status=0
-      [ ! -f "$scn/lang" ] || lang=$(cat "$scn/lang") ;;
-  esac
-  [ "$skind" = "$kind" ] || continue
+  name=$(basename "$scn")
+  if [ ! -f "$scn/machine" ] || [ ! -f "$scn/script" ]; then
+    echo "FAIL $side $name: a scenario folder holds machine and script"
+    failed=$((failed + 1))
+    continue
+  fi
+  skind=$(cat "$scn/machine")
+  [ -z "$kind" ] || [ "$skind" = "$kind" ] || continue
+  if [ -f "$scn/$side-disabled" ]; then
+    echo "skip $side $skind $name: $(head -n 1 "$scn/$side-disabled")"
+    continue
+  fi
+  lang=English status=0
+  [ ! -f "$scn/lang" ] || lang=$(cat "$scn/lang")
+  [ ! -f "$scn/status" ] || status=$(cat "$scn/status")
   ran=$((ran + 1))
   ok=1
-  machine_reset "$name"
-  if [ -f "$folder/setup" ]; then
-    ( . "$folder/setup" ) >"$scratch/setup.log" 2>&1 || {
+  machine_reset "$name" "$skind" >"$scratch/setup.log" 2>&1 || {
+    echo "  machine $skind could not be made:"; sed 's/^/    /' "$scratch/setup.log"; ok=0; }
+  if [ "$ok" = 1 ] && [ -f "$scn/setup" ]; then
+    ( . "$scn/setup" ) >"$scratch/setup.log" 2>&1 || {
       echo "  setup failed:"; sed 's/^/    /' "$scratch/setup.log"; ok=0; }
   fi
   if [ "$ok" = 1 ]; then
     rc=0
-    run_host "$script" --lang "$lang" >"$scratch/output" 2>"$scratch/errors" || rc=$?
+    run_host "$scn/script" --lang "$lang" >"$scratch/output" 2>"$scratch/errors" || rc=$?
     tr -d '\r' <"$scratch/output" >"$scratch/output.txt"
-    compare output "$out" "$scratch/output.txt" || ok=0
+    keep_output "$scratch/output.txt"
+    compare output "$(expected "$scn/output")" "$scratch/output.txt" || ok=0
     if [ "$rc" != "$status" ]; then
       echo "  exit status $rc, not $status:"; sed 's/^/    /' "$scratch/errors"; ok=0
     fi
   fi
-  if [ "$ok" = 1 ] && [ -n "$folder" ]; then
-    exp=$(expected "$folder/registry")
+  if [ "$ok" = 1 ]; then
+    exp=$(expected "$scn/registry")
     if [ -n "$exp$RB_ACTUAL_DIR" ]; then
       read_settings | sort >"$scratch/registry"
       compare registry "$exp" "$scratch/registry" || ok=0
     fi
-    exp=$(expected "$folder/Trove.Dbg")
+    exp=$(expected "$scn/Trove.Dbg")
     if [ -n "$exp" ] || [ -f "$(drive_dir C)/Trove.Dbg" ]; then
       log=$(drive_dir C)/Trove.Dbg
       if [ -f "$log" ]; then
@@ -195,13 +201,13 @@ for scn in "$@"; do
     fi
   fi
   if [ "$ok" = 1 ]; then
-    echo "ok   $side $kind $name"
+    echo "ok   $side $skind $name"
   else
-    echo "FAIL $side $kind $name"
+    echo "FAIL $side $skind $name"
     failed=$((failed + 1))
   fi
 done
 side_end
 finished=1
-echo "$side $kind: $ran scenarios, $failed failed"
-[ "$ran" -gt 0 ] && [ "$failed" = 0 ]
+echo "$side ${kind:-}: $ran scenarios, $failed failed"
+[ "$failed" = 0 ] && { [ "$ran" -gt 0 ] || [ -n "$kind" ]; }

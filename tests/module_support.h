@@ -4,15 +4,14 @@
 #pragma once
 
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/exports.h"
 #include "host/state.h"
 #include "recycle/discovery.h"
+#include "tests/test_machine.h"
 
 // The settings key under the fake host's root key.
 inline const char kTestSettingsKey[] = "Software\\Far\\Plugins\\RecycledPanel";
@@ -45,15 +44,24 @@ inline std::optional<std::string> StoredSetting(const char* name,
   return std::string(data);
 }
 
-inline void StoreSetting(const char* name, const std::string& text) {
+// Stores a value under the settings key as it stands: `bytes` of `type`.
+// False when the key or the value cannot be written.
+inline bool StoreSettingBytes(const char* name, DWORD type, const std::string& bytes) {
   HKEY key = nullptr;
   DWORD disposition = 0;
   char noClass[1] = "";
-  RegCreateKeyExA(HKEY_CURRENT_USER, kTestSettingsKey, 0, noClass, 0,
-                  KEY_ALL_ACCESS, nullptr, &key, &disposition);
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>(text.size() + 1));
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kTestSettingsKey, 0, noClass, 0,
+                      KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS)
+    return false;
+  const LONG rc = RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size()));
   RegCloseKey(key);
+  return rc == ERROR_SUCCESS;
+}
+
+// Stores a text value, with its terminating zero.
+inline bool StoreSetting(const char* name, const std::string& text) {
+  return StoreSettingBytes(name, REG_SZ, std::string(text.c_str(), text.size() + 1));
 }
 
 // Adds user profiles to the machine's profile list.
@@ -67,15 +75,6 @@ inline void AddProfiles(const std::vector<std::string>& sids) {
                     KEY_ALL_ACCESS, nullptr, &key, &disposition);
     RegCloseKey(key);
   }
-}
-
-// The whole content of a file; nothing when it does not exist.
-inline std::optional<std::string> HostFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Splits text into lines ending in CR LF; a last line without one is kept
