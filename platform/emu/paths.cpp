@@ -676,7 +676,13 @@ std::string GivenForm(const char* winPath) {
   char drive = 0;
   std::vector<std::string> parts;
   if (Normalise(utf8, false, drive, parts) != ERROR_SUCCESS) return "";
-  std::string form(1, drive);
+  // The drive letter as written: the path's own when it names its drive and
+  // root, else the current directory's, whose text it continues.
+  const std::string& cwd = Machine().currentDir;
+  const bool ownDrive = utf8.size() >= 2 && utf8[1] == ':';
+  const bool ownRoot = ownDrive && utf8.size() >= 3 && (utf8[2] == '\\' || utf8[2] == '/');
+  const bool onCwdDrive = !cwd.empty() && toupper((unsigned char)cwd[0]) == drive;
+  std::string form(1, ownRoot || !onCwdDrive ? (ownDrive ? utf8[0] : drive) : cwd[0]);
   form += ":\\";
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) form += '\\';

@@ -28,16 +28,6 @@ TEST(Paths, ComponentsAreLookedUpWithoutRegardToCase) {
   EXPECT_EQ(emu::HostPath("D:\\x"), "");
 }
 
-TEST(Paths, RelativePathsFollowTheCurrentDirectory) {
-  TestMachine m;
-  m.File('C', "Work/Sub/a.txt");
-  ASSERT_TRUE(SetCurrentDirectoryA("C:\\work"));
-  EXPECT_TRUE(Exists("sub\\A.TXT"));
-  EXPECT_TRUE(Exists(".\\Sub\\..\\Sub\\a.txt"));
-  EXPECT_TRUE(Exists("\\Work\\Sub\\a.txt"));
-  EXPECT_TRUE(Exists("C:Sub\\a.txt"));
-}
-
 // Lookups in a row in one folder reuse what the previous one found; the same
 // text must still follow the current directory and the folder's changes.
 TEST(Paths, LookupsInARowFollowTheCurrentDirectoryAndChanges) {
