@@ -1,6 +1,7 @@
 // Helpers shared by the start-up, discovery and lifecycle tests: a clean
 // module state, the settings as stored in the registry, profile list keys
-// and the files a run leaves on the machine.
+// and the lines of the files a run leaves on the machine (read whole with
+// ReadWholeFile of tests/test_machine.h).
 #pragma once
 
 #include <cstring>

@@ -202,8 +202,7 @@ TEST(WindowsFind, MissingEntriesAndFoldersFail) {
 
 // --- moves, copies, removals ------------------------------------------------
 
-TEST(WindowsFiles, AFileMovesAcrossDrivesAFolderDoesNot) {
-  WINDOWS_PLACE(place, "win98");
+void FileAndFolderAcrossDrives() {
   ASSERT_TRUE(P::File(P::C("Work\\a.txt"), "alpha"));
   ASSERT_TRUE(P::File(P::C("Work\\Sub\\b.txt"), "beta"));
   WIN32_FIND_DATAA before, after;
@@ -219,14 +218,29 @@ TEST(WindowsFiles, AFileMovesAcrossDrivesAFolderDoesNot) {
   FindClose(h);
   EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
 
+  // A folder stays on its drive: Windows NT says the devices differ,
+  // Windows 95/98 deny the access.
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  ASSERT_TRUE(GetVersionExA(&version));
+  const DWORD refused =
+      version.dwPlatformId == VER_PLATFORM_WIN32_NT ? ERROR_NOT_SAME_DEVICE : ERROR_ACCESS_DENIED;
   if (P::DrivesOnTwoDevices()) {
     EXPECT_FALSE(MoveFileA(P::C("Work").c_str(), P::D("Work").c_str()));
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_SAME_DEVICE);
+    EXPECT_EQ(GetLastError(), refused);
     EXPECT_EQ(P::Read(P::C("Work\\Sub\\b.txt")), "beta");
     EXPECT_FALSE(P::Exists(P::D("Work")));
   }
   EXPECT_TRUE(MoveFileA(P::C("Work").c_str(), P::C("Moved").c_str()));
   EXPECT_EQ(P::Read(P::C("moved\\sub\\B.TXT")), "beta");
+}
+
+TEST(WindowsFiles, AFileMovesAcrossDrivesAFolderDoesNot) {
+  for (const char* machine : {"win98", "winxp"}) {
+    SCOPED_TRACE(machine);
+    WindowsPlace place(machine);
+    if (place.Here()) FileAndFolderAcrossDrives();
+  }
 }
 
 TEST(WindowsFiles, MovesOntoExistingOrMissingNamesFail) {

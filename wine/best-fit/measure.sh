@@ -17,7 +17,7 @@ root=$(cd "$here/../.." && pwd)
 out=${1:-$root/platform/emu/best_fit_tables.cpp}
 . "$root/wine/env.sh"
 
-work=$(mktemp -d /tmp/best-fit.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/best-fit.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 i686-w64-mingw32-g++ -O1 -static-libgcc -static-libstdc++ -o "$work/measure.exe" \
   "$here/measure.cpp"
