@@ -147,11 +147,10 @@ BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
   }
   bool folder = S_ISDIR(from.st.st_mode);
   if (folder) {
-    // A folder stays on its drive: Windows NT says the devices differ,
-    // Windows 95/98 deny the access (so measured under Wine's Windows 98).
-    if (from.drive != to.drive)
-      return Fail(Machine().desc.platformId == VER_PLATFORM_WIN32_NT ? ERROR_NOT_SAME_DEVICE
-                                                                : ERROR_ACCESS_DENIED);
+    // A folder stays on its drive. MoveFileA allows a copy across drives,
+    // and copying a folder as a file is a denied access (so measured under
+    // Wine, which follows that road).
+    if (from.drive != to.drive) return Fail(ERROR_ACCESS_DENIED);
     if (IsInside(to.host, from.host) && to.host != from.host) return Fail(ERROR_ACCESS_DENIED);
     std::string cwd = CurrentDirHost();
     if (!cwd.empty() && IsInside(cwd, from.host)) return Fail(ERROR_SHARING_VIOLATION);

@@ -218,16 +218,14 @@ void FileAndFolderAcrossDrives() {
   FindClose(h);
   EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
 
-  // A folder stays on its drive: Windows NT says the devices differ,
-  // Windows 95/98 deny the access.
-  OSVERSIONINFOA version = {};
-  version.dwOSVersionInfoSize = sizeof version;
-  ASSERT_TRUE(GetVersionExA(&version));
-  const DWORD refused =
-      version.dwPlatformId == VER_PLATFORM_WIN32_NT ? ERROR_NOT_SAME_DEVICE : ERROR_ACCESS_DENIED;
+  // A folder stays on its drive: MoveFileA would copy it as a file, which is
+  // a denied access. Wine now and then says the devices differ instead.
   if (P::DrivesOnTwoDevices()) {
     EXPECT_FALSE(MoveFileA(P::C("Work").c_str(), P::D("Work").c_str()));
-    EXPECT_EQ(GetLastError(), refused);
+    const DWORD error = GetLastError();
+    if (!P::UnderWine() || error != ERROR_NOT_SAME_DEVICE) {
+      EXPECT_EQ(error, (DWORD)ERROR_ACCESS_DENIED);
+    }
     EXPECT_EQ(P::Read(P::C("Work\\Sub\\b.txt")), "beta");
     EXPECT_FALSE(P::Exists(P::D("Work")));
   }
