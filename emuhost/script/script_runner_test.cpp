@@ -2,7 +2,6 @@
 // service on cue; the records are compared with the documented forms.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "emuhost/core/host.h"
@@ -249,9 +248,7 @@ TEST_F(HostWithStub, ViewerEditorAndScreensAreRecordedWithResults) {
                    "message|0|Stub|edited 1|=0", "restorescreen|1", "call|ProcessKey|left|F4|0x73|0|=1",
                    "savescreen|0|0|-1|-1|=2", "editor|C:\\stub.txt|Stub edit|0|0|-1|-1|0|0|0|=2",
                    "message|0|Stub|edited 2|=0", "restorescreen|2", "call|ProcessKey|left|F4|0x73|0|=1"}));
-  std::ifstream file(machine_.Drive('C') + "/stub.txt");
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "new text");
+  EXPECT_EQ(machine_.Read('C', "stub.txt"), "new text");
 }
 
 TEST_F(HostWithStub, KeysTheModuleLeavesViewATemporaryCopyFromGetFiles) {
