@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/exports.h"
-#include "panel/test_bin.h"
-#include "settings/module_test_support.h"
+#include "tests/test_bin.h"
+#include "tests/module_support.h"
 #include "tests/fake_host.h"
 #include "tests/test_machine.h"
 
@@ -35,7 +35,7 @@ TEST(ExportTable, EveryEntryPointUnderItsPlainName) {
 // A null handle or pointer, or INVALID_HANDLE_VALUE for a panel handle, gets
 // each export's "nothing done" result and touches nothing.
 TEST(Exports, NullAndInvalidArgumentsDoNothing) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   ResetModuleState();
   FakeHost host;
   PluginStartupInfo info = host.StartupInfo();
