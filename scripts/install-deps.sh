@@ -4,7 +4,9 @@
 set -eu
 
 NATIVE="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libncurses-dev"
-WINDOWS="g++-mingw-w64-i686 wine wine32"
+# locales: the sources Wine's UTF-8 locales are compiled from (wine/env.sh),
+# without which Wine cannot write file names outside ASCII.
+WINDOWS="g++-mingw-w64-i686 wine wine32 locales"
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
