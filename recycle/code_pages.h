@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/win32.h"
+
 // True when the file calls take and give ANSI text, false when OEM.
 bool FileApisAnsi();
 
@@ -18,3 +20,10 @@ bool ToOemText(const char* ansi, char* out, size_t size);
 // shown text, into `out`: converted when the file calls are ANSI, copied
 // when they are OEM already. False, with `out` empty, when it does not fit.
 bool FileTextToShown(const char* text, char* out, size_t size);
+
+// The UTF-16 text `wide` of `length` characters (no terminator among them)
+// as ANSI text into `out` (at least `size` bytes, terminated), only when it
+// converts without loss and back to the same UTF-16: the code page lacks no
+// character and puts no look-alike in. False, with `out` empty, otherwise or
+// when it does not fit.
+bool WideToAnsiExact(const WCHAR* wide, int length, char* out, size_t size);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "recycle/code_pages.h"
+
 namespace {
 
 // The UTF-16 path of an 800-byte record as ANSI text, when it converts
@@ -55,22 +57,10 @@ bool WidePathAsAnsi(const unsigned char* record, char* out) {
       return true;
     }
   }
-  char converted[kRecordWidePathChars * 4];
-  BOOL lossy = FALSE;
-  int n = WideCharToMultiByte(CP_ACP, 0, wide, len, converted,
-                              static_cast<int>(sizeof(converted)), nullptr, &lossy);
-  if (n <= 0 || lossy || n > kRecordPathMax) return false;
-  if (std::memchr(converted, '\0', static_cast<size_t>(n))) return false;
-  // The conversion also puts look-alikes in for characters the code page
-  // lacks (an omega becomes "O") without reporting a default character: a
-  // name that exists nowhere. Only a text that converts back to the same
-  // UTF-16 is the record's path.
-  WCHAR back[kRecordWidePathChars];
-  int m = MultiByteToWideChar(CP_ACP, 0, converted, n, back, kRecordWidePathChars);
-  if (m != len || std::memcmp(back, wide, sizeof(WCHAR) * static_cast<size_t>(len)) != 0)
-    return false;
-  std::memcpy(out, converted, static_cast<size_t>(n));
-  out[n] = '\0';
+  // The ANSI part stays when the UTF-16 path does not convert.
+  char converted[kRecordPathMax + 1];
+  if (!WideToAnsiExact(wide, len, converted, sizeof(converted))) return false;
+  std::memcpy(out, converted, std::strlen(converted) + 1);
   return true;
 }
 
