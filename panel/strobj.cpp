@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "settings/buffer_sizes.h"
@@ -26,27 +27,48 @@ bool Earlier(const Strobj* a, const Strobj* b) {
 
 }  // namespace
 
+namespace {
+
+// Room for a real path of `length` bytes and its terminator: whole 16-byte
+// steps, so that a refill with a path a little longer keeps its storage.
+size_t PathRoomFor(size_t length) { return (length + 1 + 15) & ~static_cast<size_t>(15); }
+
+size_t PathLength(const char* realPath) {
+  return realPath ? strnlen(realPath, kRealPathSize - 1) : 0;
+}
+
+}  // namespace
+
 Strobj::Strobj(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
                const char* realPath) {
-  static_assert(sizeof(Storage.RealPath) == kRealPathSize);
   FindData = &Storage.FindData;
   DeleteTime = &Storage.DeleteTime;
-  RealPath = Storage.RealPath;
+  PathRoom = PathRoomFor(PathLength(realPath));
+  RealPath = new char[PathRoom];
   Fill(findData, deleteTime, realPath);
 }
 
-void Strobj::Fill(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+bool Strobj::Fill(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
                   const char* realPath) {
+  // The caller has checked that the path fits; a longer one is still cut at
+  // the limit rather than written past it.
+  const size_t n = PathLength(realPath);
+  if (n + 1 > PathRoom) {
+    const size_t room = PathRoomFor(n);
+    char* larger = new (std::nothrow) char[room];
+    if (!larger) return false;
+    delete[] RealPath;
+    RealPath = larger;
+    PathRoom = room;
+  }
   std::memcpy(FindData, &findData, kFindDataBytes);
   *DeleteTime = deleteTime;
-  // The caller has checked that the path fits; a longer one is still cut at
-  // the buffer's end rather than written past it.
-  size_t n = realPath ? strnlen(realPath, kRealPathSize - 1) : 0;
   if (n) std::memcpy(RealPath, realPath, n);
   RealPath[n] = '\0';
+  return true;
 }
 
-Strobj::~Strobj() = default;
+Strobj::~Strobj() { delete[] RealPath; }
 
 StrobjList::StrobjList() { Items.reserve(501); }
 
@@ -77,12 +99,14 @@ void StrobjList::Add(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTim
   // to append it, it stays where it was (a recycled one stays free).
   if (NextRecycled < Recycled.size()) {
     Strobj* entry = Recycled[NextRecycled];
-    Items.push_back(entry);
-    ++NextRecycled;
-    entry->Fill(findData, deleteTime, realPath);
-  } else {
-    Append(new Strobj(findData, deleteTime, realPath));
+    if (entry->Fill(findData, deleteTime, realPath)) {
+      Items.push_back(entry);
+      ++NextRecycled;
+      return;
+    }
+    // No memory for its longer path: a new entry, or the failure it meets.
   }
+  Append(new Strobj(findData, deleteTime, realPath));
 }
 
 void StrobjList::Recycle() {

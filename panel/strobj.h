@@ -17,21 +17,25 @@ class Strobj {
 
   WIN32_FIND_DATAA* FindData;  // cFileName holds the shown name
   FILETIME* DeleteTime;
-  char* RealPath;              // 280 bytes
+  char* RealPath;              // at most 279 bytes and the terminator
 
  private:
   friend class StrobjList;  // refills entries it reuses
-  void Fill(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
+  // Refills the entry; false, with the entry unchanged, when there is no
+  // memory for a longer real path.
+  bool Fill(const WIN32_FIND_DATAA& findData, const FILETIME& deleteTime,
             const char* realPath);
 
-  // The three parts live in the entry itself: a listing makes one entry per
-  // live record, and one allocation per entry is what keeps large bins quick.
+  // The find data and the time live in the entry itself, one allocation per
+  // entry. The real path has storage of its own length (rounded up), not of
+  // its 280-byte limit: a stored item's path is seldom a fifth of that, and
+  // a listing keeps one entry per live record.
   struct Parts {
     WIN32_FIND_DATAA FindData;
     FILETIME DeleteTime;
-    char RealPath[280];
   };
   Parts Storage;
+  size_t PathRoom = 0;  // bytes RealPath has room for
 };
 
 // Owning list of entries in ascending deletion time, equal times in the order

@@ -45,7 +45,8 @@ TEST(StrobjList, OrderingBatchesEqualsInsertingOneByOne) {
   EXPECT_EQ(inserted.Count(), 0);
 }
 
-// A list made anew over a recycled one holds exactly the new entries.
+// A list made anew over a recycled one holds exactly the new entries, their
+// real paths whole whether longer or shorter than those they replace.
 TEST(StrobjList, RecycledEntriesAreRefilledOrDeleted) {
   StrobjList list;
   for (int id = 0; id < 3; ++id) list.Append(Entry(id, 0, static_cast<DWORD>(id)));
@@ -56,16 +57,17 @@ TEST(StrobjList, RecycledEntriesAreRefilledOrDeleted) {
     EXPECT_EQ(list.Count(), 0);
     // Fewer, then more entries than were recycled, then none.
     const int count = round == 0 ? 2 : round == 1 ? 5 : 0;
+    const std::string path = round == 0 ? "C:\\R\\d" : "C:\\RECYCLED\\" + std::string(266, 'x');
     for (int k = 0; k < count; ++k) {
       std::snprintf(fd.cFileName, sizeof(fd.cFileName), "n%d", k);
-      list.Add(fd, FILETIME{static_cast<DWORD>(9 - k), 0}, "C:\\RECYCLED\\dc9");
+      list.Add(fd, FILETIME{static_cast<DWORD>(9 - k), 0}, path.c_str());
     }
     list.DropRecycled();
     list.Order();
     std::vector<std::string> expected;
     for (int k = count - 1; k >= 0; --k) expected.push_back("n" + std::to_string(k));
     EXPECT_EQ(Ids(list), expected) << "round " << round;
-    for (int k = 0; k < list.Count(); ++k) EXPECT_STREQ(list[k]->RealPath, "C:\\RECYCLED\\dc9");
+    for (int k = 0; k < list.Count(); ++k) EXPECT_EQ(list[k]->RealPath, path);
   }
   list.Append(Entry(7, 0, 1));
   list.Recycle();
