@@ -76,12 +76,19 @@ class NameTable {
       if (replace) SetText(*s, name);
       return;
     }
-    if ((used_ + removed_ + 1) * 2 > slots_.size()) Rehash();
+    if ((used_ + removed_ + 1) * 2 > slots_.size()) Rehash(0);
     Slot& s = FreeSlot(hash);
     s.state = kUsed;
     s.tag = Tag(hash);
     SetText(s, name);
     ++used_;
+  }
+  // Makes room for `count` names in all, so that adding them never grows
+  // the table again (each growth folds and places every name anew).
+  void Reserve(size_t count) {
+    size_t size = 16;
+    while (size < (count + 1) * 2) size *= 2;
+    if (size > slots_.size()) Rehash(size);
   }
   // Removes `name` (exactly as on disk) when it is the entry of `folded`.
   void Remove(std::string_view folded, std::string_view name) {
@@ -142,10 +149,11 @@ class NameTable {
     s = Slot();
     return s;
   }
-  // Rebuilds the table for its live names and one more, at most half full.
-  void Rehash() {
+  // Rebuilds the table for its live names and one more, at most half full,
+  // with at least `atLeast` slots.
+  void Rehash(size_t atLeast) {
     size_t size = 16;
-    while (size < (used_ + 1) * 2) size *= 2;
+    while (size < (used_ + 1) * 2 || size < atLeast) size *= 2;
     std::vector<Slot> old(size);
     old.swap(slots_);
     std::vector<std::string> oldLong;
@@ -244,12 +252,25 @@ NameCache* Build(const std::string& dir) {
   struct stat st;
   if (fstat(dirfd(d), &st) == 0) fresh.mtime = st.st_mtim;
   fresh.syncedAt = Now();
+  // The names first, one after another in one buffer, so that the table is
+  // made once at its final size.
+  std::string names;
+  size_t count = 0;
   while (struct dirent* e = readdir(d)) {
     if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
       continue;
-    fresh.names.Put(FoldUtf8(e->d_name), e->d_name, false);
+    names.append(e->d_name, std::strlen(e->d_name) + 1);
+    ++count;
   }
   closedir(d);
+  fresh.names.Reserve(count);
+  std::string folded;
+  for (size_t at = 0; at < names.size();) {
+    const std::string_view name(names.data() + at);
+    FoldInto(name, folded);
+    fresh.names.Put(folded, name, false);
+    at += name.size() + 1;
+  }
   auto [it, created] = caches.try_emplace(dir);
   if (created) ++cacheGeneration;
   it->second = std::move(fresh);
