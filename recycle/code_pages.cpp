@@ -46,23 +46,23 @@ class SingleByteTables {
   }
 
   // ANSI byte to OEM byte, as CharToOemA converts it.
-  unsigned char AnsiToOem[256];
+  unsigned char OemOfAnsi[256];
   // UTF-16 character to the ANSI byte that converts back to it; 0 when
   // there is none (lost, or only a look-alike).
-  unsigned char WideToAnsi[65536];
+  unsigned char AnsiOfWide[65536];
 
  private:
   void Make(UINT ansi, UINT oem) {
-    std::memset(WideToAnsi, 0, sizeof(WideToAnsi));
+    std::memset(AnsiOfWide, 0, sizeof(AnsiOfWide));
     for (int c = 0; c < 0x80; ++c) {
-      AnsiToOem[c] = static_cast<unsigned char>(c);
-      WideToAnsi[c] = static_cast<unsigned char>(c);
+      OemOfAnsi[c] = static_cast<unsigned char>(c);
+      AnsiOfWide[c] = static_cast<unsigned char>(c);
     }
     for (int c = 0x80; c < 0x100; ++c) {
       char in[2] = {static_cast<char>(c), 0};
       char out[4] = {0, 0, 0, 0};
       CharToOemA(in, out);
-      AnsiToOem[c] = static_cast<unsigned char>(out[0]);
+      OemOfAnsi[c] = static_cast<unsigned char>(out[0]);
 
       WCHAR wide[2] = {0, 0};
       if (MultiByteToWideChar(CP_ACP, 0, in, 1, wide, 2) != 1 || wide[0] == 0) continue;
@@ -71,9 +71,9 @@ class SingleByteTables {
       if (WideCharToMultiByte(CP_ACP, 0, wide, 1, back, static_cast<int>(sizeof(back)), nullptr,
                               &lossy) == 1 &&
           !lossy && static_cast<unsigned char>(back[0]) == c)
-        WideToAnsi[wide[0]] = static_cast<unsigned char>(c);
+        AnsiOfWide[wide[0]] = static_cast<unsigned char>(c);
     }
-    WideToAnsi[0] = 0;
+    AnsiOfWide[0] = 0;
     Ansi = ansi;
     Oem = oem;
     Made = true;
@@ -104,7 +104,7 @@ bool ToOemText(const char* ansi, char* out, size_t size) {
       return false;
     }
     for (size_t i = 0; i <= n; ++i)
-      out[i] = static_cast<char>(tables->AnsiToOem[static_cast<unsigned char>(ansi[i])]);
+      out[i] = static_cast<char>(tables->OemOfAnsi[static_cast<unsigned char>(ansi[i])]);
     return true;
   }
   // One character of either code page takes at most two bytes. Names and
@@ -148,7 +148,7 @@ bool WideToAnsiExact(const WCHAR* wide, int length, char* out, size_t size) {
   if (const SingleByteTables* tables = SingleByteTables::Current()) {
     if (static_cast<size_t>(length) + 1 > size) return false;
     for (int i = 0; i < length; ++i) {
-      const unsigned char c = tables->WideToAnsi[wide[i]];
+      const unsigned char c = tables->AnsiOfWide[wide[i]];
       if (c == 0) {
         out[0] = '\0';
         return false;
