@@ -32,7 +32,7 @@ struct Pages {
 TEST(ModuleCodePages, ConversionsAgreeWithTheSystemForEveryCharacter) {
   for (Pages pages : {Pages{1252, 437}, Pages{1251, 866}, Pages{1250, 852}, Pages{1253, 737},
                       Pages{1252, 850}, Pages{932, 932}}) {
-    emu::MachineSpec desc = Win98Spec();
+    emu::MachineSpec desc = emu::MachineDesc("win98");
     desc.ansiCodePage = pages.ansi;
     desc.oemCodePage = pages.oem;
     TestMachine machine(desc);
@@ -64,7 +64,7 @@ TEST(ModuleCodePages, ConversionsAgreeWithTheSystemForEveryCharacter) {
 
 // A text converts whole or not at all, and never past the buffer.
 TEST(ModuleCodePages, WideTextConvertsWholeOrNotAtAll) {
-  TestMachine machine(Win98Spec());  // 1252
+  TestMachine machine(emu::MachineDesc("win98"));  // 1252
   const std::u16string good = u"C:\\Docs\\R\u00e9sum\u00e9.doc";
   char out[64];
   ASSERT_TRUE(WideToAnsiExact(reinterpret_cast<const WCHAR*>(good.data()),
