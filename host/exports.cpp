@@ -14,6 +14,7 @@
 #include "panel/presentation.h"
 #include "panel/refresh.h"
 #include "recycle/discovery.h"
+#include "settings/config_dialog.h"
 #include "settings/registry_store.h"
 #include "settings/startup.h"
 
@@ -178,10 +179,8 @@ int FARAPI ProcessKey(HANDLE hPlugin, int, unsigned int) {
 }
 
 int FARAPI Configure(int itemNumber) {
-  // Item 0 will run the configuration dialog, which is not built yet; until
-  // then nothing is shown and nothing is saved.
-  (void)itemNumber;
-  return Guarded(0, [] { return 0; });
+  // The module has one configuration entry; any other number shows nothing.
+  return Guarded(0, [&] { return itemNumber == 0 ? RunConfigDialog() : 0; });
 }
 
 void FARAPI OSInfoRecPath_(char* out) {

@@ -137,10 +137,10 @@ TEST_F(Lifecycle, PluginInfoOffersTheMenus) {
   }
 }
 
-TEST_F(Lifecycle, ConfigureAndFindListDoNothingYet) {
+TEST_F(Lifecycle, ConfigureOfAnotherItemAndFindListShowNothing) {
   host.Take();
-  EXPECT_EQ(Configure(0), 0);
   EXPECT_EQ(Configure(1), 0);
+  EXPECT_EQ(Configure(-1), 0);
   EXPECT_EQ(SetFindList(nullptr, nullptr, 0), TRUE);
   EXPECT_TRUE(host.Take().empty());
 }

@@ -20,6 +20,7 @@ int FARAPI FakeDialog(int, int x1, int y1, int x2, int y2, const char*,
                      "\t" + Num(y2) + "\t" + Num(n);
   for (int i = 0; i < n; ++i) line += "\t" + std::string(items[i].Data);
   g_host->Calls.push_back(line);
+  if (g_host->EditDialog) g_host->EditDialog(items, n);
   if (g_host->DialogAnswers.empty()) return -1;
   int r = g_host->DialogAnswers.front();
   g_host->DialogAnswers.pop_front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct FakeHost {
   std::vector<std::string> Calls;   // "Message\t...", "Control\t3\t1", ...
   std::deque<int> MessageAnswers;   // next Message results (default -1)
   std::deque<int> DialogAnswers;    // next Dialog results (default -1)
+  // Called with a dialog's items before it is answered: the user's edits.
+  std::function<void(FarDialogItem* items, int count)> EditDialog;
   int ViewMode = 0;                 // reported by FCTL_GETPANELINFO
   std::string CurDir;               // reported by FCTL_GETPANELINFO
   std::vector<PluginPanelItem> Selected;  // reported by FCTL_GETPANELINFO

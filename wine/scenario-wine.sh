@@ -10,7 +10,7 @@ side_begin() {
   drive_c=$WINEPREFIX/drive_c
   rm -rf "$drive_c/Far"
   mkdir -p "$drive_c/Far"
-  cp "$tool"/farhost.exe "$tool"/RecycleBin.dll "$tool"/*.lng "$drive_c/Far/"
+  cp "$tool"/farhost.exe "$tool"/RecycleBin.dll "$tool"/*.lng "$tool"/*.hlf "$drive_c/Far/"
   # One server for all the runs below (one still running will do as well).
   w wineserver -p 2>/dev/null || true
 }
