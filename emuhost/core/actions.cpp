@@ -174,6 +174,12 @@ bool Host::HostKey(const KeyPress& key) {
     case kKeyDown: panel.CursorDown(); return true;
     case kKeyHome: panel.CursorHome(); return true;
     case kKeyEnd: panel.CursorEnd(); return true;
+    case kKeyPageUp:
+      for (int i = 0; i < pageRows_; ++i) panel.CursorUp();
+      return true;
+    case kKeyPageDown:
+      for (int i = 0; i < pageRows_; ++i) panel.CursorDown();
+      return true;
     case kKeyInsert: panel.ToggleAndDown(); return true;
     case kKeyF3: ViewOrEdit(false); return true;
     case kKeyF4: ViewOrEdit(true); return true;
@@ -343,4 +349,27 @@ void Host::OpenHostFile(bool edit, const std::string& path) {
 void Host::Configure(int item) {
   int result = module_.exports.Configure(item);
   front_.Report({"call", "Configure", std::to_string(item), Result(result)});
+}
+
+void Host::Activate(int side) {
+  if (side == active_ || side < 0 || side > 1) return;
+  PressKey(KeyPress{kKeyTab, 0});
+}
+
+void Host::ChooseDrive(int side, const std::string& drive) {
+  Activate(side);
+  if (Active().IsPlugin()) ClosePlugin(Active(), Active().dir);
+  ChangeFolder(drive + "\\");
+}
+
+std::vector<std::pair<std::string, std::string>> Host::ReadDrives() const {
+  static const char* const kKinds[] = {"unknown", "none", "removable", "fixed", "remote", "cdrom", "ramdisk"};
+  std::vector<std::pair<std::string, std::string>> drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = std::string(1, letter) + ":\\";
+    UINT type = GetDriveTypeA(root.c_str());
+    if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) continue;
+    drives.push_back({root.substr(0, 2), type < 7 ? kKinds[type] : "unknown"});
+  }
+  return drives;
 }

@@ -41,3 +41,27 @@ std::string Hex(unsigned long value) {
   std::snprintf(text, sizeof text, "0x%lX", value);
   return text;
 }
+
+std::string SystemErrorText(unsigned long code) {
+  switch (code) {
+    case 0: return "The operation completed successfully.";
+    case 2: return "The system cannot find the file specified.";
+    case 3: return "The system cannot find the path specified.";
+    case 5: return "Access is denied.";
+    case 8: return "Not enough storage is available to process this command.";
+    case 15: return "The system cannot find the drive specified.";
+    case 17: return "The system cannot move the file to a different disk drive.";
+    case 19: return "The media is write protected.";
+    case 21: return "The device is not ready.";
+    case 32: return "The process cannot access the file because it is being used by another process.";
+    case 39: return "The disk is full.";
+    case 80: return "The file exists.";
+    case 87: return "The parameter is incorrect.";
+    case 112: return "There is not enough space on the disk.";
+    case 123: return "The filename, directory name, or volume label syntax is incorrect.";
+    case 145: return "The directory is not empty.";
+    case 183: return "Cannot create a file when that file already exists.";
+    case 206: return "The filename or extension is too long.";
+  }
+  return "System error " + std::to_string(code) + ".";
+}

@@ -101,3 +101,6 @@ class FrontEnd {
 
 // "0x24F"
 std::string Hex(unsigned long value);
+// The text the system gives for an error code, as a message box with
+// FMSG_ERRORTYPE shows it.
+std::string SystemErrorText(unsigned long code);

@@ -36,6 +36,8 @@ bool Host::Start(const std::string& modulePath, const std::string& language, std
     UnloadModule(module_);
     return false;
   }
+  // A module without help files still runs; F1 then finds no topic.
+  if (!LoadHelp(FolderOf(module_.path), language, help_)) help_ = HelpFile();
   if (module_.path.size() >= sizeof startup_.ModuleName) {
     error = "module file name too long: " + module_.path;
     UnloadModule(module_);
@@ -85,4 +87,34 @@ void Host::ServeUnused(const std::vector<std::string>& fields) {
   std::vector<std::string> shown;
   for (const std::string& field : fields) shown.push_back(Utf8(field));
   front_.Report(shown);
+}
+
+std::optional<HelpPage> Host::ReadHelp(const std::string& topic) {
+  std::string name = topic.empty() ? lastDialogHelp_ : Utf8ToOemText(topic);
+  if (name.empty()) {
+    front_.Problem("help: no dialog with a help topic was shown");
+    return std::nullopt;
+  }
+  const HelpTopic* found = help_.Find(name);
+  if (!found) {
+    front_.Problem("help: no topic " + Utf8(name) + " in the module's help file");
+    return std::nullopt;
+  }
+  HelpPage page;
+  page.topic = Utf8(found->name);
+  page.title = Utf8(found->title);
+  for (const std::string& line : found->lines) {
+    std::vector<HelpLink> links;
+    std::string shown = ShownHelpLine(line, &links);
+    std::vector<HelpSegment> pieces;
+    size_t at = 0;
+    for (const HelpLink& link : links) {
+      if (link.start > at) pieces.push_back({Utf8(shown.substr(at, link.start - at)), ""});
+      pieces.push_back({Utf8(shown.substr(link.start, link.length)), Utf8(link.topic)});
+      at = link.start + link.length;
+    }
+    if (at < shown.size() || pieces.empty()) pieces.push_back({Utf8(shown.substr(at)), ""});
+    page.lines.push_back(std::move(pieces));
+  }
+  return page;
 }

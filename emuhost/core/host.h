@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emuhost/core/front_end.h"
+#include "emuhost/core/help_file.h"
 #include "emuhost/core/keys.h"
 #include "emuhost/core/language_file.h"
 #include "emuhost/core/module.h"
@@ -22,6 +23,17 @@ enum class MenuKind { Disks, Plugins, Config };
 struct MenuEntry {
   std::string text;  // UTF-8
   std::optional<int> digit;  // the disks menu's hot digit, when the module gives them
+};
+
+// A help topic as a reader sees it, in UTF-8: each line in pieces, a piece
+// with a topic being a link to it.
+struct HelpSegment {
+  std::string text;
+  std::string topic;  // empty: plain text
+};
+struct HelpPage {
+  std::string topic, title;
+  std::vector<std::vector<HelpSegment>> lines;
 };
 
 class Host : private ServiceHandler {
@@ -45,9 +57,20 @@ class Host : private ServiceHandler {
   // What GetOpenPluginInfo says of the active plug-in panel; null (and a
   // problem) when the active panel is a file panel.
   const PluginView* ReadInfo();
+  // A topic of the module's help file (the host's language, else English);
+  // an empty name reads the topic of the last dialog the module showed (F1
+  // in it). Nothing, and a problem, when there is no such topic.
+  std::optional<HelpPage> ReadHelp(const std::string& topic);
+
+  // The drives of the machine, as "C:" with the kind of drive ("fixed",
+  // "removable", ...), in letter order.
+  std::vector<std::pair<std::string, std::string>> ReadDrives() const;
 
   // User actions.
   void Open(int openFrom, int item);
+  void Activate(int side);                                // makes a panel the active one
+  void ChooseDrive(int side, const std::string& drive);   // the disks menu's drive: "C:"
+  void SetPageRows(int rows) { pageRows_ = rows > 0 ? rows : 1; }  // PgUp/PgDn step
   void ClosePanel();                                      // leave the plug-in panel
   void List(int side);                                    // redraw
   bool MoveCursor(const std::string& name);               // shown or full name, UTF-8
@@ -97,11 +120,14 @@ class Host : private ServiceHandler {
   FrontEnd& front_;
   LoadedModule module_;
   LanguageFile language_;
+  HelpFile help_;
+  std::string lastDialogHelp_;  // OEM
   PluginStartupInfo startup_{};
   Panel panels_[2];
   int active_ = 0;
   int screens_ = 0;
   int tempFolders_ = 0;
+  int pageRows_ = 18;
 };
 
 extern const char* const kSideNames[2];  // "left", "right"

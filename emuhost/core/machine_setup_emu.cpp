@@ -6,9 +6,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/emu/machine.h"
 
@@ -82,5 +86,91 @@ bool PrepareMachine(const std::string& dir, std::string& error) {
       return false;
     }
   }
+  return true;
+}
+
+namespace {
+
+// The entry of `folder` named `name` without regard to case; empty when none.
+std::string FindEntry(const std::string& folder, const std::string& name) {
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    std::string found = entry.path().filename().string();
+    if (strcasecmp(found.c_str(), name.c_str()) == 0) return entry.path().string();
+  }
+  return std::string();
+}
+
+}  // namespace
+
+bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::string& error) {
+  emu::MachineSpec spec;
+  std::vector<std::string> sids;
+  bool sawNt = false, sawWin9x = false;
+  for (const auto& [letter, folder] : desc.drives) {
+    if (!IsFolder(folder)) {
+      error = std::string("drive ") + letter + ": folder " + folder + " does not exist";
+      return false;
+    }
+    std::string absolute = std::filesystem::absolute(folder).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    spec.drives.push_back(emu::DriveSpec{letter, DRIVE_FIXED, absolute});
+    std::string recycler = FindEntry(folder, "RECYCLER");
+    if (!recycler.empty() && IsFolder(recycler)) {
+      sawNt = true;
+      std::error_code failure;
+      std::vector<std::string> found;
+      for (const auto& entry : std::filesystem::directory_iterator(recycler, failure))
+        if (entry.is_directory(failure) && entry.path().filename().string().rfind("S-", 0) == 0)
+          found.push_back(entry.path().filename().string());
+      std::sort(found.begin(), found.end());
+      for (const std::string& sid : found)
+        if (std::find(sids.begin(), sids.end(), sid) == sids.end()) sids.push_back(sid);
+    }
+    std::string recycled = FindEntry(folder, "RECYCLED");
+    if (!recycled.empty() && IsFolder(recycled)) sawWin9x = true;
+  }
+  if (spec.drives.empty()) {
+    error = "no drive given";
+    return false;
+  }
+  int platform = desc.platform >= 0 ? desc.platform : sawNt || !sawWin9x ? (sawNt ? 2 : 1) : 1;
+  spec.platformId = (DWORD)platform;
+  if (platform == VER_PLATFORM_WIN32_NT) {
+    spec.majorVersion = 5;
+    spec.minorVersion = 1;
+    spec.buildNumber = 2600;
+    spec.shell32Version = "6.0.2900.2180";
+  }
+  if (!desc.sid.empty()) spec.userSid = desc.sid;
+  else if (!sids.empty()) spec.userSid = sids.front();
+  if (desc.ansiCodePage) spec.ansiCodePage = desc.ansiCodePage;
+  if (desc.oemCodePage) spec.oemCodePage = desc.oemCodePage;
+
+  std::error_code failure;
+  std::filesystem::create_directories(dir, failure);
+  if (!IsFolder(dir)) {
+    error = "cannot make the machine folder " + dir;
+    return false;
+  }
+  if (!emu::WriteMachine(dir, spec) || !emu::OpenMachine(dir)) {
+    error = "cannot write the machine folder " + dir;
+    return false;
+  }
+  // The users an NT machine knows: the ones whose bins the disks hold.
+  if (std::find(sids.begin(), sids.end(), spec.userSid) == sids.end()) sids.push_back(spec.userSid);
+  if (platform == VER_PLATFORM_WIN32_NT) {
+    for (const std::string& sid : sids) {
+      std::string key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + sid;
+      HKEY handle = nullptr;
+      DWORD disposition = 0;
+      char noClass[1] = "";
+      if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                          &disposition) == ERROR_SUCCESS)
+        RegCloseKey(handle);
+    }
+  }
+  std::string root = std::string(1, spec.drives.front().letter) + ":\\";
+  SetCurrentDirectoryA(root.c_str());
   return true;
 }

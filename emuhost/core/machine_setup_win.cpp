@@ -6,3 +6,8 @@ bool PrepareMachine(const std::string& dir, std::string& error) {
   error = "--machine is not available on Windows";
   return false;
 }
+
+bool PrepareDriveMachine(const DriveMachine&, const std::string&, std::string& error) {
+  error = "--drive is not available on Windows";
+  return false;
+}

@@ -46,6 +46,7 @@ int Host::ServeMessage(unsigned flags, const char* const* items, int count, int 
 
 int Host::ServeDialog(int x1, int y1, int x2, int y2, const char* help, FarDialogItem* items,
                       int count) {
+  lastDialogHelp_ = help ? help : "";
   DialogModel dialog(x1, y1, x2, y2, help, items, count);
   int result = front_.AskDialog(dialog);
   dialog.WriteBack(items);

@@ -182,3 +182,17 @@ void ScriptFrontEnd::PrintInfo(const PluginView& view) {
                OemToUtf8Text(*view.keyBar[key])});
   }
 }
+
+void ScriptFrontEnd::PrintHelp(const HelpPage& page) {
+  out_.Line({"help", page.topic, page.title});
+  std::vector<std::vector<std::string>> links;
+  for (const auto& line : page.lines) {
+    std::string text;
+    for (const HelpSegment& piece : line) {
+      text += piece.text;
+      if (!piece.topic.empty()) links.push_back({"helplink", piece.text, piece.topic});
+    }
+    out_.Line({"helpline", text});
+  }
+  for (const auto& link : links) out_.Line(link);
+}

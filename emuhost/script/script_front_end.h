@@ -30,6 +30,9 @@ class ScriptFrontEnd : public FrontEnd {
   // The records of the script's own commands "menu" and "info".
   void PrintMenu(const char* which, const std::vector<MenuEntry>& entries);
   void PrintInfo(const PluginView& view);
+  // "help TOPIC TITLE", a "helpline TEXT" per line, then a "helplink TEXT
+  // TOPIC" per link.
+  void PrintHelp(const HelpPage& page);
 
  private:
   Output& out_;

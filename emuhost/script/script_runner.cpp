@@ -82,6 +82,10 @@ struct Runner {
     if (OptionalNumber(rest, 0, item)) host.Configure(item);
   }
 
+  void Help(const std::string& rest) {
+    if (std::optional<HelpPage> page = host.ReadHelp(rest)) front.PrintHelp(*page);
+  }
+
   void Answer(const std::string& verb, const std::string& rest) {
     std::string error;
     bool parsed = verb == "answer" ? ParseAnswer(rest, front.Answers(), error)
@@ -125,6 +129,7 @@ struct Runner {
     else if (verb == "copy") NoArguments(rest, [&] { host.PressKey(KeyPress{kKeyF5, 0}); });
     else if (verb == "move") NoArguments(rest, [&] { host.PressKey(KeyPress{kKeyF6, 0}); });
     else if (verb == "config") Configure(rest);
+    else if (verb == "help") Help(rest);
     else if (verb == "exit") NoArguments(rest, [&] { host.Exit(); });
     else Fail("unknown command: " + verb);
     host.Settle();
