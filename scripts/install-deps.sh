@@ -3,7 +3,7 @@
 # Runs as root (CI) or through sudo.
 set -eu
 
-NATIVE="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libncurses-dev"
+NATIVE="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libncurses-dev tmux"
 # locales: the sources Wine's UTF-8 locales are compiled from (wine/env.sh),
 # without which Wine cannot write file names outside ASCII.
 WINDOWS="g++-mingw-w64-i686 wine wine32 locales"

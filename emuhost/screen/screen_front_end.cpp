@@ -518,7 +518,8 @@ void ScreenFrontEnd::DrawKeyBar() {
     std::wstring number = std::to_wstring(k + 1);
     int x = k * cell;
     Put(y, x, number, kBarNumber);
-    Put(y, x + (int)number.size(), Fit(Wide(label), cell - (int)number.size() - (k < 11 ? 1 : 0)), kBarLabel);
+    int room = (k < 11 ? cell : COLS - x) - (int)number.size();
+    Put(y, x + (int)number.size(), Fit(Wide(label), room), kBarLabel);
   }
 }
 
