@@ -9,16 +9,23 @@
 # The demo machines are the catalogue's win98 and winxp machines with full
 # bins (tools/make_demo_machine).
 #
-# Start-up without the script: build/default/farhost --machine machine/win98 --script -
+# On a terminal the host runs full screen: the Recycle Bin on the left, C:\
+# on the right, F10 quits. When the output is no terminal, or with --script,
+# it runs the short scripted session instead and prints what it did.
+#
+#   sh scripts/run.sh --script the scripted session on a terminal too
 set -eu
 cd "$(dirname "$0")/.."
 
 MACHINE=machine/win98
+SCRIPTED=0
+[ -t 0 ] && [ -t 1 ] || SCRIPTED=1
 for arg in "$@"; do
   case "$arg" in
     --nt) MACHINE=machine/winxp ;;
     --fresh) rm -rf machine/win98 machine/winxp ;;
-    *) echo "usage: sh scripts/run.sh [--nt] [--fresh]" >&2; exit 2 ;;
+    --script) SCRIPTED=1 ;;
+    *) echo "usage: sh scripts/run.sh [--nt] [--fresh] [--script]" >&2; exit 2 ;;
   esac
 done
 
@@ -40,6 +47,9 @@ for candidate in "$BUILD/farhost" "$BUILD/emuhost/farhost"; do
 done
 
 if [ "$HOST_BUILT" = 1 ] && [ -n "$HOST" ]; then
+  if [ "$SCRIPTED" = 0 ]; then
+    exec "$HOST" --machine "$MACHINE" --open
+  fi
   exec "$HOST" --machine "$MACHINE" --script scripts/demo-session.txt
 fi
 

@@ -106,7 +106,7 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
 bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::string& error) {
   emu::MachineSpec spec;
   std::vector<std::string> sids;
-  bool sawNt = false, sawWin9x = false;
+  bool sawNt = false;
   for (const auto& [letter, folder] : desc.drives) {
     if (!IsFolder(folder)) {
       error = std::string("drive ") + letter + ": folder " + folder + " does not exist";
@@ -127,14 +127,13 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
       for (const std::string& sid : found)
         if (std::find(sids.begin(), sids.end(), sid) == sids.end()) sids.push_back(sid);
     }
-    std::string recycled = FindEntry(folder, "RECYCLED");
-    if (!recycled.empty() && IsFolder(recycled)) sawWin9x = true;
   }
   if (spec.drives.empty()) {
     error = "no drive given";
     return false;
   }
-  int platform = desc.platform >= 0 ? desc.platform : sawNt || !sawWin9x ? (sawNt ? 2 : 1) : 1;
+  // A Windows 95/98 disk, or one without a bin, runs as Windows 98.
+  int platform = desc.platform >= 0 ? desc.platform : sawNt ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS;
   spec.platformId = (DWORD)platform;
   if (platform == VER_PLATFORM_WIN32_NT) {
     spec.majorVersion = 5;

@@ -59,4 +59,62 @@ TEST(PrepareMachine, OpensAWholeMachineAndOneWithoutARegistry) {
   EXPECT_TRUE(PrepareMachine(machine.Dir, error)) << error;
 }
 
+// Real disks given by their folders: what the disks hold decides the kind
+// of machine and its user, unless an option says otherwise.
+TEST(PrepareDriveMachine, TakesThePlatformAndUserFromTheDisks) {
+  TestMachine scratch(Win98Spec());  // a temporary folder to lay the disks in
+  std::string base = scratch.Dir + "-disks";
+  fs::create_directories(base + "/xp/Recycler/S-1-5-21-9-9-9-1003");
+  fs::create_directories(base + "/xp/RECYCLER/S-1-5-21-9-9-9-1001");
+  fs::create_directories(base + "/old/Recycled");
+  fs::create_directories(base + "/empty");
+  struct Case {
+    std::vector<std::pair<char, std::string>> drives;
+    int platform;
+    std::string sid;
+    DWORD wantPlatform;
+    std::string wantSid;
+  } cases[] = {
+      {{{'C', base + "/old"}}, -1, "", VER_PLATFORM_WIN32_WINDOWS, ""},
+      {{{'C', base + "/old"}, {'D', base + "/xp"}}, -1, "", VER_PLATFORM_WIN32_NT, "S-1-5-21-9-9-9-1001"},
+      {{{'D', base + "/xp"}}, -1, "S-1-5-21-9-9-9-1003", VER_PLATFORM_WIN32_NT, "S-1-5-21-9-9-9-1003"},
+      {{{'C', base + "/xp"}}, 1, "", VER_PLATFORM_WIN32_WINDOWS, "S-1-5-21-9-9-9-1001"},
+      {{{'E', base + "/empty"}}, -1, "", VER_PLATFORM_WIN32_WINDOWS, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    DriveMachine desc;
+    desc.drives = c.drives;
+    desc.platform = c.platform;
+    desc.sid = c.sid;
+    std::string dir = base + "/machine" + std::to_string(n++);
+    std::string error;
+    ASSERT_TRUE(PrepareDriveMachine(desc, dir, error)) << error;
+    EXPECT_EQ(emu::Machine().platformId, c.wantPlatform) << dir;
+    if (!c.wantSid.empty()) {
+      EXPECT_EQ(emu::Machine().userSid, c.wantSid) << dir;
+    }
+    if (c.wantPlatform == VER_PLATFORM_WIN32_NT) {
+      // The NT machine knows the user as a profile.
+      std::string profile = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + c.wantSid;
+      HKEY key = nullptr;
+      EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, profile.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << dir;
+      if (key) RegCloseKey(key);
+    }
+    ASSERT_EQ(emu::Machine().drives.size(), c.drives.size());
+    EXPECT_EQ(emu::Machine().drives[0].letter, c.drives[0].first);
+    // The current folder is the first drive's root.
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_EQ(std::string(current), std::string(1, c.drives[0].first) + ":\\");
+  }
+  DriveMachine missing;
+  missing.drives = {{'C', base + "/nowhere"}};
+  std::string error;
+  EXPECT_FALSE(PrepareDriveMachine(missing, base + "/machine-missing", error));
+  EXPECT_EQ(error.rfind("drive C: folder ", 0), 0u) << error;
+  std::error_code ec;
+  fs::remove_all(base, ec);
+}
+
 }  // namespace
