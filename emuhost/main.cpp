@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <iostream>
 #include <string>
 
@@ -51,7 +52,11 @@ std::string DriveMachineFolder(const std::string& given) {
   const char* home = getenv("HOME");
   if (home && *home) return std::string(home) + "/.farhost/machine";
   const char* temp = getenv("TMPDIR");
+#ifdef _WIN32
+  return std::string(temp && *temp ? temp : ".") + "/farhost-machine";
+#else
   return std::string(temp && *temp ? temp : "/tmp") + "/farhost-machine-" + std::to_string(getuid());
+#endif
 }
 
 }  // namespace
