@@ -128,7 +128,7 @@ void Frame(int y, int x, int width, int height, int colour, bool dbl, const std:
   }
 }
 
-std::string FileTimeText(const FILETIME& time, bool date) {
+std::string FileTimeText(FILETIME time, bool date) {
   unsigned long long ticks = ((unsigned long long)time.dwHighDateTime << 32) | time.dwLowDateTime;
   if (ticks == 0) return "";
   long long seconds = (long long)(ticks / 10000000ULL) - 11644473600LL;
@@ -368,10 +368,10 @@ void ScreenFrontEnd::DrawAll() {
   int half = width / 2;
   const Panel& active = host.PanelAt(host.ActiveSide());
   if (active.Layout().fullScreen) {
-    DrawPanel(host.ActiveSide(), 0, width, true);
+    DrawPanel(host.ActiveSide(), 0, width);
   } else {
-    DrawPanel(0, 0, half, false);
-    DrawPanel(1, half, width - half, false);
+    DrawPanel(0, 0, half);
+    DrawPanel(1, half, width - half);
   }
   // The status line: the last problem, or the active folder.
   std::string line = status_.empty() ? OemToUtf8Text(active.Folder()) + ">" : status_;
@@ -380,8 +380,7 @@ void ScreenFrontEnd::DrawAll() {
   refresh();
 }
 
-void ScreenFrontEnd::DrawPanel(int side, int x, int width, bool full) {
-  (void)full;
+void ScreenFrontEnd::DrawPanel(int side, int x, int width) {
   Host& host = *host_;
   const Panel& panel = host.PanelAt(side);
   bool isActive = host.ActiveSide() == side;
@@ -462,7 +461,10 @@ void ScreenFrontEnd::DrawPanel(int side, int x, int width, bool full) {
           text = Wide(std::to_string(((unsigned long long)item.FindData.nFileSizeHigh << 32) |
                                      item.FindData.nFileSizeLow));
       } else if (type == "D" || type == "T") {
-        if (!panel.items.IsDots(i)) text = Wide(FileTimeText(item.FindData.ftLastWriteTime, type == "D"));
+        // The record is packed: its time is copied out, never bound in place.
+        FILETIME written;
+        std::memcpy(&written, &item.FindData.ftLastWriteTime, sizeof written);
+        if (!panel.items.IsDots(i)) text = Wide(FileTimeText(written, type == "D"));
       } else if (type.size() > 1 && type[0] == 'C') {
         int n = std::atoi(type.c_str() + 1);
         if (n < panel.items.ColumnCount(i) && panel.items.Column(i, n))
@@ -473,17 +475,12 @@ void ScreenFrontEnd::DrawPanel(int side, int x, int width, bool full) {
       cx += w[c] + 1;
     }
   }
-  // The title over the column joints.
-  std::wstring title = Fit(L" " + Wide(OemToUtf8Text(panel.Title())) + L" ", 0);
-  {
-    std::wstring text = L" " + Wide(OemToUtf8Text(panel.Title())) + L" ";
-    int room = width - 4;
-    if ((int)text.size() > room) text = Fit(text, room, -1, true);
-    int w = 0;
-    for (wchar_t c : text) w += Width(c);
-    Put(0, x + (width - w) / 2, text, isActive ? kActiveTitle : kPanel);
-  }
-  (void)title;
+  // The title over the column joints; a long one shows its end.
+  std::wstring title = L" " + Wide(OemToUtf8Text(panel.Title())) + L" ";
+  if ((int)title.size() > width - 4) title = Fit(title, width - 4, -1, true);
+  int titleWidth = 0;
+  for (wchar_t c : title) titleWidth += Width(c);
+  Put(0, x + (width - titleWidth) / 2, title, isActive ? kActiveTitle : kPanel);
   // Separator and the name under the cursor, with the selection's count.
   Put(rows + 2, x, L"\u255f" + std::wstring(width - 2, L'\u2500') + L"\u2562", kPanel);
   for (int c = 0, px = x + 1; c + 1 < columns; ++c) {

@@ -31,7 +31,7 @@ class ScreenFrontEnd : public FrontEnd {
   struct Key;
   Key ReadKey();
   void DrawAll();
-  void DrawPanel(int side, int x, int width, bool full);
+  void DrawPanel(int side, int x, int width);
   void DrawKeyBar();
   int Menu(const std::string& title, const std::vector<std::string>& items, int selected = 0);
   void ShowHelp(const std::string& topic);
