@@ -13,10 +13,9 @@ cd "${1:-$(dirname "$0")/..}"
 
 MODULE_DIRS="host panel recycle settings"
 GROUND_DIRS="farapi platform"
-# The only parts of host/ that the subsystems may use: the panel object, the
-# adapter to the host's services it names, and the dialog item tables that
-# are expanded through those services.
-HOST_SHARED="host/recycled_panel.h host/far_services.h host/dialog_table.h"
+# The only parts of host/ that the subsystems may use: the panel object and
+# the adapter to the host's services it names.
+HOST_SHARED="host/recycled_panel.h host/far_services.h"
 # The start-up sequence, the only part of settings/ that reaches recycle/: it
 # runs discovery and builds the recycle folder table.
 STARTUP="settings/startup.h settings/startup.cpp"

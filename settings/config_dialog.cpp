@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "host/dialog_table.h"
 #include "host/far_services.h"
+#include "settings/dialog_table.h"
 #include "settings/number_text.h"
 #include "settings/registry_store.h"
 #include "settings/settings.h"
