@@ -57,7 +57,7 @@ sh wine/check-dll.sh build/mingw/RecycleBin.dll
 
 # What goes into each prefix's C:\Far.
 mkdir "$work/far"
-cp build/mingw/RecycleBin.dll build/mingw/farhost.exe build/mingw/*.lng "$work/far/"
+cp build/mingw/RecycleBin.dll build/mingw/farhost.exe build/mingw/*.lng build/mingw/*.hlf "$work/far/"
 
 for pid in $pids; do
   wait "$pid" || { echo "a Wine prefix could not be made:"; cat "$work"/*.boot.log; exit 1; }

@@ -13,7 +13,7 @@
 #   KIND          (wine) the machine the prefix was made for: only the
 #                 scenarios on that machine run
 #   PREFIX        (wine) a prefix made by wine/prefix.sh for KIND
-#   FAR_DIR       (wine) folder holding farhost.exe, RecycleBin.dll and *.lng
+#   FAR_DIR       (wine) folder holding farhost.exe, RecycleBin.dll, *.lng and *.hlf
 # Without SCENARIO folders every scenario runs.
 #
 # A scenario is a folder holding:
