@@ -8,7 +8,7 @@
 
 #include "host/exports.h"
 #include "host/state.h"
-#include "settings/module_test_support.h"
+#include "tests/module_support.h"
 #include "tests/fake_host.h"
 #include "tests/test_machine.h"
 
@@ -19,7 +19,7 @@ const char* const kWritten[] = {"AddToDisksMenu",      "DisksMenuDigit",     "Pa
                                 "AutoSavePanelMode",   "DebugMode"};
 
 struct ConfigDialog : ::testing::Test {
-  ConfigDialog() : machine(Win98Spec()) {
+  ConfigDialog() : machine(emu::MachineDesc("win98")) {
     machine.Folder('C', "RECYCLED");
     ResetModuleState();
     for (int i = 0; i < 60; ++i) host.Messages.push_back("m" + std::to_string(i));

@@ -62,7 +62,7 @@ TEST(PrepareMachine, OpensAWholeMachineAndOneWithoutARegistry) {
 // Real disks given by their folders: what the disks hold decides the kind
 // of machine and its user, unless an option says otherwise.
 TEST(PrepareDriveMachine, TakesThePlatformAndUserFromTheDisks) {
-  TestMachine scratch(Win98Spec());  // a temporary folder to lay the disks in
+  TestMachine scratch;  // a temporary folder to lay the disks in
   std::string base = scratch.Dir + "-disks";
   fs::create_directories(base + "/xp/Recycler/S-1-5-21-9-9-9-1003");
   fs::create_directories(base + "/xp/RECYCLER/S-1-5-21-9-9-9-1001");
