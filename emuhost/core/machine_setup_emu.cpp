@@ -76,7 +76,7 @@ bool PrepareMachine(const std::string& dir, std::string& error) {
       !CheckReadable(registry, "registry file", error))
     return false;
   if (!emu::OpenMachine(chosen)) {
-    error = "cannot open machine " + chosen;
+    error = "cannot open machine " + chosen + ": " + emu::MachineError();
     return false;
   }
   for (const emu::DriveSpec& drive : emu::Machine().drives) {

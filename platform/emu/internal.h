@@ -20,11 +20,16 @@ struct State {
   std::string currentDir;    // Windows form in UTF-8 in the case it was
                              // given, e.g. "C:\RECYCLED\dc5"
   bool fileApisAnsi = true;  // file calls take ANSI (true) or OEM text
+  std::string error;         // why the last OpenMachine failed
 };
 
 // Opens the machine named by RECYCLE_MACHINE at the first call, once.
 State& Machine();
-void LoadRegistry();  // after the machine folder changes
+// Reads the machine folder's registry.reg after the machine folder changes
+// (no folder: an empty registry). False with "registry.reg line N: reason"
+// in `error` when the file cannot be read or holds anything malformed; the
+// registry is then empty.
+bool LoadRegistry(std::string& error);
 void ResetFileState();  // name caches, find handles
 
 // The POSIX folder of a drive letter ('A'..'Z'), empty when unmapped.

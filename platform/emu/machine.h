@@ -77,7 +77,20 @@ bool WriteMachine(const std::string& dir, const MachineSpec& desc);
 // registry, resets the current directory to "C:\", the file calls to ANSI and
 // clears every fault. Without a call, the first Win32 call opens the folder
 // named by the environment variable RECYCLE_MACHINE.
+// Every value of machine.ini and registry.reg is checked; a file that cannot
+// be read, a malformed or out-of-range value, or a drive whose folder does
+// not exist leaves no machine open, and MachineError() says which file and
+// line and why ("machine.ini line 12: drive.E: drive type ...").
 bool OpenMachine(const std::string& dir);
+const std::string& MachineError();
+// The checks of machine.ini alone, on its text (no drive folders consulted).
+bool ParseMachineDescription(const std::string& text, MachineSpec& desc, std::string& error);
+// The registry from REGEDIT4 text in place of the current one (nothing is
+// written); false with "registry.reg line N: reason" and an empty registry
+// when the text is malformed. RegistryText() is the text the registry is
+// saved as: parsing it gives the same registry again.
+bool ParseRegistryText(const std::string& text, std::string& error);
+std::string RegistryText();
 const std::string& MachineDir();
 const MachineSpec& Machine();
 

@@ -6,6 +6,10 @@
 //
 // An open key handle remembers the path of its key, so a handle to a key that
 // was deleted meanwhile fails with ERROR_KEY_DELETED instead of dangling.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -155,7 +159,10 @@ std::string ValueText(const Value& v) {
     return buf;
   }
   if (v.type == REG_BINARY) return "hex:" + Hex(v.data);
-  return "hex(" + std::to_string(v.type) + "):" + Hex(v.data);
+  // The type is hexadecimal, as the reader takes it: "hex(b):" is type 11.
+  char type[16];
+  std::snprintf(type, sizeof type, "hex(%x):", (unsigned)v.type);
+  return type + Hex(v.data);
 }
 
 void WriteKey(std::ostream& out, const Key& key, const std::string& path) {
@@ -166,18 +173,22 @@ void WriteKey(std::ostream& out, const Key& key, const std::string& path) {
   for (const auto& c : key.children) WriteKey(out, *c, path + "\\" + c->name);
 }
 
-void Save() {
-  const std::string& dir = emu::MachineDir();
-  if (dir.empty()) return;
+std::string Text() {
   std::ostringstream text;
   text << "REGEDIT4\r\n\r\n";
   for (int r = 0; r < 4; ++r)
     if (!roots[r].values.empty() || !roots[r].children.empty())
       WriteKey(text, roots[r], kRootNames[r]);
+  return text.str();
+}
+
+void Save() {
+  const std::string& dir = emu::MachineDir();
+  if (dir.empty()) return;
   std::string tmp = dir + "/registry.reg.tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text.str();
+    out << Text();
     if (!out) return;
   }
   std::rename(tmp.c_str(), (dir + "/registry.reg").c_str());
@@ -199,27 +210,53 @@ Key* CreatePath(Key* key, const std::vector<std::string>& parts, bool* created) 
   return key;
 }
 
-// Reads a quoted text at `pos` (just past the opening quote).
-std::string Unquote(const std::string& line, size_t& pos) {
-  std::string out;
+// Reads a quoted text at `pos` (just past the opening quote), "\\" and "\""
+// standing for themselves; `pos` ends past the closing quote. False when the
+// text ends before its closing quote.
+bool Unquote(const std::string& line, size_t& pos, std::string& out) {
+  out.clear();
   while (pos < line.size() && line[pos] != '"') {
-    if (line[pos] == '\\' && pos + 1 < line.size()) ++pos;
+    if (line[pos] == '\\') {
+      if (++pos >= line.size()) return false;
+    }
     out += line[pos++];
   }
+  if (pos >= line.size()) return false;
   ++pos;
-  return out;
+  return true;
 }
 
-void ParseValue(Key* key, const std::string& line) {
-  size_t pos = 0;
-  std::string name;
-  if (line[0] == '@') {
-    pos = 1;
-  } else {
-    pos = 1;
-    name = Unquote(line, pos);
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One to `maxDigits` hexadecimal digits making the whole of `text`.
+bool HexNumber(const std::string& text, size_t maxDigits, uint32_t& out) {
+  if (text.empty() || text.size() > maxDigits) return false;
+  out = 0;
+  for (char c : text) {
+    int d = HexDigit(c);
+    if (d < 0) return false;
+    out = out << 4 | (uint32_t)d;
   }
-  if (pos >= line.size() || line[pos] != '=') return;
+  return true;
+}
+
+// Reads the line of a value into `key`; false with the reason otherwise.
+bool ParseValue(Key* key, const std::string& line, std::string& reason) {
+  size_t pos = 1;
+  std::string name;
+  if (line[0] == '"' && !Unquote(line, pos, name)) {
+    reason = "the value name has no closing quote";
+    return false;
+  }
+  if (pos >= line.size() || line[pos] != '=') {
+    reason = "expected = after the value name";
+    return false;
+  }
   std::string rest = line.substr(pos + 1);
   Value v;
   v.name = name;
@@ -227,43 +264,103 @@ void ParseValue(Key* key, const std::string& line) {
   if (!rest.empty() && rest[0] == '"') {
     size_t p = 1;
     v.type = REG_SZ;
-    v.data = Unquote(rest, p);
+    if (!Unquote(rest, p, v.data)) {
+      reason = "the text has no closing quote";
+      return false;
+    }
+    if (p != rest.size()) {
+      reason = "text after the closing quote";
+      return false;
+    }
     v.data.push_back('\0');
   } else if (rest.rfind("dword:", 0) == 0) {
-    uint32_t n = (uint32_t)std::strtoul(rest.c_str() + 6, nullptr, 16);
+    uint32_t n = 0;
+    if (!HexNumber(rest.substr(6), 8, n)) {
+      reason = "dword: needs one to eight hexadecimal digits";
+      return false;
+    }
     v.type = REG_DWORD;
     v.data.assign((const char*)&n, 4);
-  } else if (rest.rfind("hex", 0) == 0) {
+  } else if (rest.rfind("hex:", 0) == 0 || rest.rfind("hex(", 0) == 0) {
     size_t colon = rest.find(':');
-    if (colon == std::string::npos) return;
     v.type = REG_BINARY;
-    if (rest[3] == '(') v.type = (DWORD)std::strtoul(rest.c_str() + 4, nullptr, 16);
-    const char* p = rest.c_str() + colon + 1;
-    while (*p) {
-      char* end;
-      unsigned long b = std::strtoul(p, &end, 16);
-      if (end == p) {
-        ++p;
-        continue;
+    if (rest[3] == '(') {
+      size_t close = rest.find(')');
+      uint32_t type = 0;
+      if (close == std::string::npos || colon != close + 1 ||
+          !HexNumber(rest.substr(4, close - 4), 8, type)) {
+        reason = "hex(N): needs a type of one to eight hexadecimal digits";
+        return false;
       }
-      v.data.push_back((char)b);
-      p = end;
+      v.type = type;
+    }
+    // Bytes of one or two hexadecimal digits, separated by commas; blanks
+    // around them are allowed.
+    std::string bytes = rest.substr(colon + 1);
+    size_t p = 0;
+    auto skipBlanks = [&] {
+      while (p < bytes.size() && (bytes[p] == ' ' || bytes[p] == '\t')) ++p;
+    };
+    skipBlanks();
+    while (p < bytes.size()) {
+      int hi = HexDigit(bytes[p]);
+      if (hi < 0) {
+        reason = "hex data: a byte must be one or two hexadecimal digits";
+        return false;
+      }
+      int value = hi;
+      ++p;
+      if (p < bytes.size() && HexDigit(bytes[p]) >= 0) value = value * 16 + HexDigit(bytes[p++]);
+      v.data.push_back((char)value);
+      skipBlanks();
+      if (p == bytes.size()) break;
+      if (bytes[p] != ',' ) {
+        reason = "hex data: bytes must be separated by commas";
+        return false;
+      }
+      ++p;
+      skipBlanks();
+      if (p == bytes.size()) {
+        reason = "hex data: a comma with no byte after it";
+        return false;
+      }
     }
   } else {
-    return;  // "-" (deletion) and unknown forms
+    reason = rest == "-" ? "value deletions (=-) do not belong in a stored registry"
+                         : "the value is not \"text\", dword:, hex: or hex(N):";
+    return false;
   }
   if (Value* old = FindValue(key, name.c_str()))
     *old = std::move(v);
   else
     key->values.push_back(std::move(v));
+  return true;
 }
 
-void Load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
+void Clear() {
+  for (int r = 0; r < 4; ++r) {
+    roots[r].children.clear();
+    roots[r].values.clear();
+    roots[r].name = kRootNames[r];
+  }
+}
+
+// Takes REGEDIT4 text as the registry; false with "registry.reg line N:
+// reason" (and an empty registry) at the first thing it cannot take.
+bool Parse(const std::string& text, std::string& error) {
+  Clear();
+  std::istringstream in(text);
   std::string line, logical;
   Key* current = nullptr;
+  int number = 0, first = 0;
+  bool header = false;
+  auto fail = [&](const std::string& reason) {
+    error = "registry.reg line " + std::to_string(first) + ": " + reason;
+    Clear();
+    return false;
+  };
   while (std::getline(in, line)) {
+    ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Continued lines (long hex values) end with a backslash.
     if (!logical.empty()) {
@@ -271,20 +368,29 @@ void Load(const std::string& file) {
       logical += b == std::string::npos ? "" : line.substr(b);
     } else {
       logical = line;
+      first = number;
     }
-    if (!logical.empty() && logical.back() == '\\' && logical.find("=hex") != std::string::npos) {
+    if ((logical[0] == '"' || logical[0] == '@') && logical.back() == '\\' &&
+        logical.find("=hex") != std::string::npos && logical.find("=\"") == std::string::npos) {
       logical.pop_back();
       continue;
     }
     std::string l;
     l.swap(logical);
-    if (l.empty() || l[0] == ';' || l == "REGEDIT4") continue;
+    if (l.find('\0') != std::string::npos) return fail("holds a zero byte");
+    if (!header) {
+      if (l.empty()) continue;
+      if (l != "REGEDIT4") return fail("expected REGEDIT4 as the first line");
+      header = true;
+      continue;
+    }
+    if (l.empty() || l[0] == ';') continue;
     if (l[0] == '[') {
       current = nullptr;
-      size_t close = l.rfind(']');
-      if (close == std::string::npos || l[1] == '-') continue;
-      std::vector<std::string> parts = Split(l.substr(1, close - 1).c_str());
-      if (parts.empty()) continue;
+      if (l.back() != ']') return fail("a key line must end in ]");
+      if (l.size() > 1 && l[1] == '-') return fail("key deletions ([-...]) do not belong in a stored registry");
+      std::vector<std::string> parts = Split(l.substr(1, l.size() - 2).c_str());
+      if (parts.empty()) return fail("a key line names no key");
       std::string rootName = Fold(parts[0]);
       parts.erase(parts.begin());
       for (int r = 0; r < 4; ++r)
@@ -292,26 +398,62 @@ void Load(const std::string& file) {
           current = CreatePath(&roots[r], parts, nullptr);
           break;
         }
+      if (!current)
+        return fail("\"" + l.substr(1, l.size() - 2) +
+                    "\" is not under HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or "
+                    "HKEY_USERS");
       continue;
     }
-    if (current && (l[0] == '"' || l[0] == '@')) ParseValue(current, l);
+    if (l[0] == '"' || l[0] == '@') {
+      if (!current) return fail("a value before any key line");
+      std::string reason;
+      if (!ParseValue(current, l, reason)) return fail(reason);
+      continue;
+    }
+    return fail("expected a [key], a \"value\"=, @= or a ; comment");
   }
+  if (!logical.empty()) return fail("a value continues past the end of the file");
+  if (!header && !text.empty()) {
+    first = 1;
+    return fail("expected REGEDIT4 as the first line");
+  }
+  return true;
 }
 
 }  // namespace
 
 namespace emu::detail {
 
-void LoadRegistry() {
-  for (Key& r : roots) {
-    r.children.clear();
-    r.values.clear();
+bool LoadRegistry(std::string& error) {
+  Clear();
+  const std::string& dir = MachineDir();
+  if (dir.empty()) return true;
+  std::string path = dir + "/registry.reg";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // a machine without settings yet
+    error = path + ": cannot be read: " + std::strerror(errno);
+    return false;
   }
-  for (int r = 0; r < 4; ++r) roots[r].name = kRootNames[r];
-  if (!MachineDir().empty()) Load(MachineDir() + "/registry.reg");
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (!S_ISREG(st.st_mode) || !in || !(text << in.rdbuf()) || in.bad()) {
+    if (S_ISREG(st.st_mode) && st.st_size == 0) return Parse("", error);
+    error = path + ": cannot be read: " +
+            (S_ISDIR(st.st_mode) ? std::string("is a folder, not a file") : std::strerror(errno));
+    return false;
+  }
+  return Parse(text.str(), error);
 }
 
 }  // namespace emu::detail
+
+namespace emu {
+
+bool ParseRegistryText(const std::string& text, std::string& error) { return Parse(text, error); }
+std::string RegistryText() { return Text(); }
+
+}  // namespace emu
 
 extern "C" {
 
