@@ -35,29 +35,36 @@ bool ValueExists(HKEY root, const char* subKey, const char* valueName) {
 
 }  // namespace
 
-bool ReadValueText(HKEY root, const char* subKey, const char* valueName,
-                   std::string& text, unsigned long* type) {
+ValueRead ReadValue(HKEY root, const char* subKey, const char* valueName,
+                    std::string& text, unsigned long* type) {
+  auto outcome = [](LONG rc) {
+    return rc == ERROR_FILE_NOT_FOUND ? ValueRead::Absent : ValueRead::Failed;
+  };
   text.clear();
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  LONG rc = RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
+  if (rc != ERROR_SUCCESS) return outcome(rc);
   DWORD size = 1;
-  bool ok = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, &size) ==
-            ERROR_SUCCESS;
-  if (ok) {
+  rc = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, &size);
+  if (rc == ERROR_SUCCESS) {
     // Room for the whole value and a terminator of our own: a value need not
     // end in a zero byte.
     std::vector<BYTE> data(static_cast<size_t>(size) + 1, 0);
     DWORD got = size;
     DWORD valueType = 0;
-    ok = RegQueryValueExA(key, valueName, nullptr, &valueType, data.data(), &got) ==
-         ERROR_SUCCESS;
-    if (ok) {
+    rc = RegQueryValueExA(key, valueName, nullptr, &valueType, data.data(), &got);
+    if (rc == ERROR_SUCCESS) {
       text = reinterpret_cast<const char*>(data.data());
       if (type) *type = valueType;
     }
   }
   RegCloseKey(key);
-  return ok;
+  return rc == ERROR_SUCCESS ? ValueRead::Present : outcome(rc);
+}
+
+bool ReadValueText(HKEY root, const char* subKey, const char* valueName,
+                   std::string& text, unsigned long* type) {
+  return ReadValue(root, subKey, valueName, text, type) == ValueRead::Present;
 }
 
 char* ReadDataText(HKEY root, unsigned long* type, const char* subKey,

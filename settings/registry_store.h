@@ -16,6 +16,13 @@ enum { kReadDataSize = 1024 };
 bool ReadValueText(HKEY root, const char* subKey, const char* valueName,
                    std::string& text, unsigned long* type);
 
+// The same read, telling a value that is not there (its key or the value
+// itself not found) from one that could not be read for another reason
+// (access denied, a damaged hive, ...).
+enum class ValueRead { Present, Absent, Failed };
+ValueRead ReadValue(HKEY root, const char* subKey, const char* valueName,
+                    std::string& text, unsigned long* type);
+
 // ReadData: the value's text (cut at kReadDataSize - 1 bytes) in a
 // module-wide buffer that the next call overwrites; "" when it cannot be
 // read, with `type` (when not null) set only on success.

@@ -38,19 +38,42 @@ void FormatSettingsKey(const char* rootKey) {
 
 bool HaveSettingsKey() { return SettingsKey[0] != '\0'; }
 
-int ReadNumber(const char* name) {
-  if (!HaveSettingsKey()) return 0;
-  return TextToNumber(ReadDataText(HKEY_CURRENT_USER, nullptr, SettingsKey, name));
+// How a setting came out of the registry at this start.
+enum class Read {
+  Present,  // stored with a text: kept, in the registry and in memory
+  Missing,  // absent or stored empty: the defaults branch writes its default
+  Failed,   // could not be read: its default is used for this run, unwritten
+};
+
+Read Classify(ValueRead read, const std::string& text) {
+  if (read == ValueRead::Failed) return Read::Failed;
+  return read == ValueRead::Present && !text.empty() ? Read::Present : Read::Missing;
+}
+
+// Reads a number setting into `value`: a missing one reads as 0, one that
+// cannot be read takes `fallback`. Without a settings key nothing can be.
+Read ReadNumber(const char* name, int fallback, int& value) {
+  value = fallback;
+  if (!HaveSettingsKey()) return Read::Failed;
+  std::string text;
+  Read read = Classify(ReadValue(HKEY_CURRENT_USER, SettingsKey, name, text, nullptr), text);
+  if (read == Read::Failed) return read;
+  // Taken as ReadData takes it: at most its result text.
+  if (text.size() >= kReadDataSize) text.resize(kReadDataSize - 1);
+  value = TextToNumber(text.c_str());
+  return read;
 }
 
 // PathToRecycled may hold up to 2047 characters, more than ReadData's
 // result text: read it whole and keep the whole entries that fit.
-void ReadPathList(char (&out)[kPathTextSize]) {
+Read ReadPathList(char (&out)[kPathTextSize]) {
   out[0] = '\0';
+  if (!HaveSettingsKey()) return Read::Failed;
   std::string text;
-  if (HaveSettingsKey() &&
-      ReadValueText(HKEY_CURRENT_USER, SettingsKey, kPathToRecycled, text, nullptr))
-    CopyWholeEntries(out, sizeof(out), text.c_str());
+  Read read = Classify(ReadValue(HKEY_CURRENT_USER, SettingsKey, kPathToRecycled, text, nullptr),
+                       text);
+  if (read == Read::Present) CopyWholeEntries(out, sizeof(out), text.c_str());
+  return read;
 }
 
 void Store(const char* name, const char* text) {
@@ -66,30 +89,47 @@ void DiscoverInto(char (&path)[kPathTextSize], size_t bufferSize, bool debug) {
   CopyWholeEntries(path, sizeof(path), buffer.c_str());
 }
 
-// Missing settings: write all nine defaults, the recycle path list found by
-// discovery among them. The defaults take effect in memory at once, so the
-// first run already offers the disks-menu entry and starts in view mode 4;
-// DebugMode as read before still decides whether this discovery logs.
-void WriteDefaults() {
+struct NumberSetting {
+  const char* name;
+  int Settings::*field;
+  int fallback;
+  const char* text;  // the default as written
+};
+
+// The number settings in the order they are read and their defaults written,
+// PathToRecycled coming after the second.
+const NumberSetting kNumbers[] = {
+    {kAddToDisksMenu, &Settings::AddToDisksMenu, 1, "1"},
+    {kDisksMenuDigit, &Settings::DisksMenuDigit, 1, "1"},
+    {kEnableConfirmation, &Settings::EnableConfirmation, 1, "1"},
+    {kAutomaticPathDetect, &Settings::AutomaticPathDetect, 0, "0"},
+    {kUseStdEmptyRecycle, &Settings::UseStdEmptyRecycle, 0, "0"},
+    {kAutoSavePanelMode, &Settings::AutoSavePanelMode, 0, "0"},
+    {kRecyclePanelMode, &Settings::RecyclePanelMode, 4, "4"},
+    {kDebugMode, &Settings::DebugMode, 0, "0"},
+};
+constexpr int kNumberCount = sizeof(kNumbers) / sizeof(kNumbers[0]);
+constexpr int kPathListPlace = 2;  // PathToRecycled comes before kNumbers[2]
+
+// Settings taken as missing (an empty PathToRecycled or a RecyclePanelMode
+// of 0): each setting that is absent or stored empty gets its default,
+// written and used at once, so the first run already offers the disks-menu
+// entry and starts in view mode 4. What is stored is the user's and is kept,
+// a view mode of 0 that the panel saved included; a setting that could not be
+// read runs on its default and is not written over. The recycle path list's
+// default is what discovery finds; DebugMode as read decides whether this
+// discovery logs.
+void CompleteDefaults(const Read (&numbers)[kNumberCount], Read pathList) {
   bool debug = Opt.DebugMode != 0;
-  Store(kAddToDisksMenu, "1");
-  Store(kDisksMenuDigit, "1");
-  DiscoverInto(Opt.PathToRecycled, kPathTextSize, debug);
-  Store(kPathToRecycled, Opt.PathToRecycled);
-  Store(kEnableConfirmation, "1");
-  Store(kAutomaticPathDetect, "0");
-  Store(kUseStdEmptyRecycle, "0");
-  Store(kAutoSavePanelMode, "0");
-  Store(kRecyclePanelMode, "4");
-  Store(kDebugMode, "0");
-  Opt.AddToDisksMenu = 1;
-  Opt.DisksMenuDigit = 1;
-  Opt.EnableConfirmation = 1;
-  Opt.AutomaticPathDetect = 0;
-  Opt.UseStdEmptyRecycle = 0;
-  Opt.AutoSavePanelMode = 0;
-  Opt.RecyclePanelMode = 4;
-  Opt.DebugMode = 0;
+  for (int i = 0; i <= kNumberCount; ++i) {
+    if (i == kPathListPlace && pathList != Read::Present) {
+      DiscoverInto(Opt.PathToRecycled, kPathTextSize, debug);
+      if (pathList == Read::Missing) Store(kPathToRecycled, Opt.PathToRecycled);
+    }
+    if (i == kNumberCount || numbers[i] != Read::Missing) continue;
+    Store(kNumbers[i].name, kNumbers[i].text);
+    Opt.*kNumbers[i].field = kNumbers[i].fallback;
+  }
 }
 
 }  // namespace
@@ -97,18 +137,15 @@ void WriteDefaults() {
 void RunStartup(const char* rootKey) {
   FormatSettingsKey(rootKey);
 
-  Opt.AddToDisksMenu = ReadNumber(kAddToDisksMenu);
-  Opt.DisksMenuDigit = ReadNumber(kDisksMenuDigit);
-  ReadPathList(Opt.PathToRecycled);
-  Opt.EnableConfirmation = ReadNumber(kEnableConfirmation);
-  Opt.AutomaticPathDetect = ReadNumber(kAutomaticPathDetect);
-  Opt.UseStdEmptyRecycle = ReadNumber(kUseStdEmptyRecycle);
-  Opt.AutoSavePanelMode = ReadNumber(kAutoSavePanelMode);
-  Opt.RecyclePanelMode = ReadNumber(kRecyclePanelMode);
-  Opt.DebugMode = ReadNumber(kDebugMode);
+  Read numbers[kNumberCount];
+  Read pathList = Read::Missing;
+  for (int i = 0; i < kNumberCount; ++i) {
+    if (i == kPathListPlace) pathList = ReadPathList(Opt.PathToRecycled);
+    numbers[i] = ReadNumber(kNumbers[i].name, kNumbers[i].fallback, Opt.*kNumbers[i].field);
+  }
 
   if (Opt.PathToRecycled[0] == '\0' || Opt.RecyclePanelMode == 0) {
-    WriteDefaults();
+    CompleteDefaults(numbers, pathList);
   } else if (Opt.AutomaticPathDetect) {
     DiscoverInto(Opt.PathToRecycled, kRediscoveryBufferSize, Opt.DebugMode != 0);
     Store(kPathToRecycled, Opt.PathToRecycled);

@@ -92,30 +92,75 @@ TEST_F(StartupTest, DefaultsAreWrittenInTheirOrder) {
   }
 }
 
-struct MissingCase {
-  const char* name;
-  size_t index;
-  const char* stored;
-};
-
-class StartupMissing : public StartupTest,
-                       public ::testing::WithParamInterface<MissingCase> {};
-
-TEST_P(StartupMissing, SendsTheStartThroughTheDefaults) {
-  std::vector<std::string> stored = {"0", "5", "X:\\OLD;", "0", "0", "1", "1", "6", "1"};
-  stored[GetParam().index] = GetParam().stored;
-  StoreAll(stored);
-  SetStartupInfo(&info);
-  EXPECT_EQ(Stored(), kDefaults);
-  EXPECT_EQ(InMemory(), kDefaults);
-  EXPECT_EQ(Table(), std::vector<std::string>{"C:\\RECYCLED"});
-  EXPECT_TRUE(LogWritten());  // DebugMode "1" as read decides this discovery
+// The defaults branch runs when PathToRecycled is empty or RecyclePanelMode
+// is 0, yet a stored value is the user's: only what is absent or stored
+// empty gets its default, written and used at once.
+TEST_F(StartupTest, DefaultsBranchFillsOnlyWhatIsMissing) {
+  const struct {
+    const char* what;
+    std::vector<std::string> stored;  // "<missing>": not stored at all
+    std::vector<std::string> after;   // stored and in memory afterwards
+    bool discovers;
+  } cases[] = {
+      // The panel saved view mode 0 (AutoSavePanelMode, Ctrl+0): kept.
+      {"view mode 0", {"0", "5", "X:\\OLD;", "0", "0", "1", "1", "0", "1"},
+       {"0", "5", "X:\\OLD;", "0", "0", "1", "1", "0", "1"}, false},
+      {"empty path list", {"0", "5", "", "0", "0", "1", "1", "6", "1"},
+       {"0", "5", "C:\\RECYCLED;", "0", "0", "1", "1", "6", "1"}, true},
+      {"some missing, some empty",
+       {"0", "<missing>", "X:\\OLD;", "", "0", "<missing>", "1", "0", "1"},
+       {"0", "1", "X:\\OLD;", "1", "0", "0", "1", "0", "1"}, false},
+      {"view mode missing", {"0", "5", "<missing>", "0", "0", "1", "1", "<missing>", "1"},
+       {"0", "5", "C:\\RECYCLED;", "0", "0", "1", "1", "4", "1"}, true},
+  };
+  for (const auto& c : cases) {
+    TestMachine fresh(Win98Spec());
+    fresh.Folder('C', "RECYCLED");
+    ResetModuleState();
+    for (size_t i = 0; i < 9; ++i)
+      if (c.stored[i] != "<missing>") StoreSetting(kOrder[i], c.stored[i]);
+    SetStartupInfo(&info);
+    EXPECT_EQ(Stored(), c.after) << c.what;
+    EXPECT_EQ(InMemory(), c.after) << c.what;
+    EXPECT_EQ(HostFileText(fresh.Drive('C') + "/Trove.Dbg").has_value(), c.discovers) << c.what;
+    ExitFAR();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, StartupMissing,
-                         ::testing::Values(MissingCase{"ViewModeZero", 7, "0"},
-                                           MissingCase{"EmptyPathList", 2, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A read that fails for another reason than absence (here an injected
+// access denial) runs on that setting's default and writes nothing, in the
+// defaults branch (view mode 0 stored) and outside it.
+TEST_F(StartupTest, ASettingThatCannotBeReadRunsOnItsDefaultAndIsNotWritten) {
+  for (const char* viewMode : {"0", "6"}) {
+    for (size_t failing = 0; failing < 9; ++failing) {
+      TestMachine fresh(Win98Spec());
+      fresh.Folder('C', "RECYCLED");
+      ResetModuleState();
+      const std::vector<std::string> stored = {"0", "5", "X:\\OLD;", "0", "0",
+                                               "1", "1", viewMode, "1"};
+      StoreAll(stored);
+      emu::InjectFault({emu::Call::RegQueryValue, std::string("RecycledPanel\\") + kOrder[failing],
+                        0, -1, ERROR_ACCESS_DENIED});
+      SetStartupInfo(&info);
+      emu::ClearFaults();
+      std::string what = std::string(kOrder[failing]) + " unreadable, view mode " + viewMode;
+      EXPECT_EQ(Stored(), stored) << what;
+      std::vector<std::string> expected = stored;
+      expected[failing] = kDefaults[failing];
+      EXPECT_EQ(InMemory(), expected) << what;
+      ExitFAR();
+    }
+  }
+}
+
+TEST_F(StartupTest, AnUnreadableSettingsKeyWritesNothing) {
+  emu::InjectFault({emu::Call::RegOpenKey, "RecycledPanel", 0, -1, ERROR_ACCESS_DENIED});
+  SetStartupInfo(&info);
+  emu::ClearFaults();
+  EXPECT_EQ(InMemory(), kDefaults);
+  EXPECT_EQ(Stored(), std::vector<std::string>(9, "<missing>"));
+  EXPECT_EQ(Table(), std::vector<std::string>{"C:\\RECYCLED"});
+}
 
 TEST_F(StartupTest, StoredSettingsAreUsedAsTheyAre) {
   std::vector<std::string> stored = {"0", "5", "C:\\My Bin;D:\\RECYCLED", "0", "0",
