@@ -1,6 +1,7 @@
 #include "emuhost/script/script.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +69,8 @@ bool ParseNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 10) return false;
   char* end = nullptr;
   long parsed = std::strtol(text.c_str(), &end, 10);
-  if (*end) return false;
+  // Ten digits can exceed an int: such a number is refused, not wrapped.
+  if (*end || parsed < INT_MIN || parsed > INT_MAX) return false;
   value = (int)parsed;
   return true;
 }

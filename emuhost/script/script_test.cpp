@@ -33,4 +33,24 @@ TEST(ScriptFile, ReadsCommandsAndRefusesWhatCannotBeRead) {
   fs::remove_all(dir);
 }
 
+TEST(ScriptNumbers, WholeNumbersWithinIntOnly) {
+  const struct {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"0", true, 0},          {"-1", true, -1},          {"2147483647", true, 2147483647},
+      {"-2147483648", false, 0},  // eleven characters
+      {"2147483648", false, 0}, {"9999999999", false, 0}, {"12x", false, 0},
+      {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    int value = 0;
+    EXPECT_EQ(ParseNumber(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
 }  // namespace

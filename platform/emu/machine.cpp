@@ -215,11 +215,7 @@ std::string DriveFolderOf(const std::string& dir, const DriveSpec& d) {
 
 }  // namespace
 
-bool WriteMachine(const std::string& dir, const MachineSpec& given) {
-  MachineSpec desc = given;
-  if (desc.drives.empty()) desc.drives = DefaultDrives();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+std::string MachineDescriptionText(const MachineSpec& desc) {
   std::ostringstream ini;
   ini << "# Emulated machine description (see platform/emu/machine.h)\n"
       << "platform=" << desc.platformId << "\n"
@@ -236,14 +232,21 @@ bool WriteMachine(const std::string& dir, const MachineSpec& given) {
     const char* type = TypeName(d.type);
     ini << "drive." << letter << "=" << (type ? type : std::to_string(d.type)) << "," << d.folder
         << "\n";
-    fs::path folder = !d.folder.empty() && d.folder[0] == '/' ? fs::path(d.folder)
-                                                              : fs::path(dir) / d.folder;
-    fs::create_directories(folder, ec);
   }
+  return ini.str();
+}
+
+bool WriteMachine(const std::string& dir, const MachineSpec& given) {
+  MachineSpec desc = given;
+  if (desc.drives.empty()) desc.drives = DefaultDrives();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  for (const auto& d : desc.drives) fs::create_directories(DriveFolderOf(dir, d), ec);
+  std::string ini = MachineDescriptionText(desc);
   {
     std::ofstream out(dir + "/machine.ini", std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << ini.str();
+    out << ini;
     if (!out) return false;
   }
   std::string reg = dir + "/registry.reg";

@@ -83,8 +83,11 @@ bool WriteMachine(const std::string& dir, const MachineSpec& desc);
 // line and why ("machine.ini line 12: drive.E: drive type ...").
 bool OpenMachine(const std::string& dir);
 const std::string& MachineError();
-// The checks of machine.ini alone, on its text (no drive folders consulted).
+// The checks of machine.ini alone, on its text (no drive folders consulted),
+// and the text WriteMachine writes for a description: parsing it gives the
+// same description again.
 bool ParseMachineDescription(const std::string& text, MachineSpec& desc, std::string& error);
+std::string MachineDescriptionText(const MachineSpec& desc);
 // The registry from REGEDIT4 text in place of the current one (nothing is
 // written); false with "registry.reg line N: reason" and an empty registry
 // when the text is malformed. RegistryText() is the text the registry is
