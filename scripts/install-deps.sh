@@ -4,6 +4,8 @@
 set -eu
 
 NATIVE="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libncurses-dev tmux"
+# clang with its runtime libraries (libFuzzer, the sanitizers) for fuzz/.
+NATIVE="$NATIVE clang libclang-rt-14-dev"
 # locales: the sources Wine's UTF-8 locales are compiled from (wine/env.sh),
 # without which Wine cannot write file names outside ASCII.
 WINDOWS="g++-mingw-w64-i686 wine wine32 locales"
