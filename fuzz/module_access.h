@@ -10,7 +10,9 @@
 #include "host/exports.h"
 #include "host/recycled_panel.h"
 #include "host/state.h"
-#include "recycle/index_reader.h"
+#include "recycle/code_pages.h"
+#include "recycle/index_layout.h"
+#include "recycle/index_parser.h"
 #include "recycle/stored_name.h"
 #include "tests/fake_host.h"
 

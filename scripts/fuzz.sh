@@ -29,7 +29,8 @@ mkdir -p build/fuzz/failures
 # Seeds from elsewhere in the tree, by target.
 extra_seeds() {
   case $1 in
-    index_listing|index_parse) ls tests/samples/INFO* 2>/dev/null ;;
+    index_listing) ls tests/samples/INFO* 2>/dev/null ;;
+    index_parse) ls tests/samples/INFO* fuzz/seeds/index_listing/* 2>/dev/null ;;
     script) ls emuhost/scenarios/*.script scripts/demo-session.txt 2>/dev/null ;;
     language_file) ls lng/*.lng emuhost/testdata/*.lng 2>/dev/null ;;
   esac
