@@ -35,7 +35,10 @@ TEST(PrepareMachine, RefusesWhatCannotBeReadNamingIt) {
        "cannot read registry file "},
       {"drive folder missing",
        [](const std::string& dir) { std::ofstream(dir + "/machine.ini", std::ios::app) << "drive.D=fixed,nowhere\n"; },
-       "drive D: folder "},
+       "cannot open machine "},
+      {"malformed value",
+       [](const std::string& dir) { std::ofstream(dir + "/machine.ini", std::ios::app) << "codepage.oem=0\n"; },
+       "cannot open machine "},
       {"no machine folder", [](const std::string& dir) { fs::remove_all(dir); }, "no machine folder "},
   };
   for (const Case& c : cases) {
@@ -46,6 +49,10 @@ TEST(PrepareMachine, RefusesWhatCannotBeReadNamingIt) {
     std::string error;
     EXPECT_FALSE(PrepareMachine(copy, error)) << c.what;
     EXPECT_EQ(error.rfind(c.reason, 0), 0u) << c.what << ": " << error;
+    // The machine's own checks name the line of machine.ini at fault.
+    if (std::string(c.reason) == "cannot open machine ") {
+      EXPECT_NE(error.find(": machine.ini line "), std::string::npos) << c.what << ": " << error;
+    }
     std::error_code ec;
     fs::remove_all(copy, ec);
   }
