@@ -114,7 +114,7 @@ TEST_F(StartupTest, DefaultsBranchFillsOnlyWhatIsMissing) {
        {"0", "5", "C:\\RECYCLED;", "0", "0", "1", "1", "4", "1"}, true},
   };
   for (const auto& c : cases) {
-    TestMachine fresh(Win98Spec());
+    TestMachine fresh(emu::MachineDesc("win98"));
     fresh.Folder('C', "RECYCLED");
     ResetModuleState();
     for (size_t i = 0; i < 9; ++i)
@@ -122,7 +122,7 @@ TEST_F(StartupTest, DefaultsBranchFillsOnlyWhatIsMissing) {
     SetStartupInfo(&info);
     EXPECT_EQ(Stored(), c.after) << c.what;
     EXPECT_EQ(InMemory(), c.after) << c.what;
-    EXPECT_EQ(HostFileText(fresh.Drive('C') + "/Trove.Dbg").has_value(), c.discovers) << c.what;
+    EXPECT_EQ(ReadWholeFile(fresh.Drive('C') + "/Trove.Dbg").has_value(), c.discovers) << c.what;
     ExitFAR();
   }
 }
@@ -133,7 +133,7 @@ TEST_F(StartupTest, DefaultsBranchFillsOnlyWhatIsMissing) {
 TEST_F(StartupTest, ASettingThatCannotBeReadRunsOnItsDefaultAndIsNotWritten) {
   for (const char* viewMode : {"0", "6"}) {
     for (size_t failing = 0; failing < 9; ++failing) {
-      TestMachine fresh(Win98Spec());
+      TestMachine fresh(emu::MachineDesc("win98"));
       fresh.Folder('C', "RECYCLED");
       ResetModuleState();
       const std::vector<std::string> stored = {"0", "5", "X:\\OLD;", "0", "0",

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/emu/emu_test_machine.h"
 #include "platform/win32.h"
+#include "tests/test_machine.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 // A machine folder whose machine.ini is replaced by the test.
-struct HandWrittenMachine : EmuMachine {
+struct HandWrittenMachine : TestMachine {
   bool Open(const std::string& ini) {
     WriteText(Dir + "/machine.ini", ini);
     return emu::OpenMachine(Dir);

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <vector>
 
-#include "tests/test_machine.h"
 #include "platform/win32.h"
+#include "tests/test_machine.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(Registry, SubkeysEnumerateSortedByNameAndDeleteLikeNt) {
 // value can hold: saved to registry.reg and read again, the registry is the
 // same, and so is its saved text.
 TEST(Registry, ASavedRegistryReadsBackTheSame) {
-  EmuMachine m;
+  TestMachine m;
   HKEY h;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\A \"quoted\" key]", 0, nullptr, 0,
                             KEY_ALL_ACCESS, nullptr, &h, nullptr),
@@ -197,7 +197,7 @@ TEST(Registry, MalformedLinesAreRefusedWithFileLineAndReason) {
       {"REGEDIT4\r\nstray words\r\n", "line 2: expected a [key]"},
   };
   for (const auto& c : cases) {
-    EmuMachine m;
+    TestMachine m;
     std::ofstream(m.Dir + "/registry.reg", std::ios::binary | std::ios::trunc) << c.text;
     EXPECT_FALSE(emu::OpenMachine(m.Dir)) << c.text;
     EXPECT_EQ(emu::MachineError().rfind(std::string("registry.reg ") + c.error, 0), 0u)
@@ -206,7 +206,7 @@ TEST(Registry, MalformedLinesAreRefusedWithFileLineAndReason) {
 
   // Continued hex lines, blanks around the bytes, comments and the default
   // value are all taken.
-  EmuMachine m;
+  TestMachine m;
   std::ofstream(m.Dir + "/registry.reg", std::ios::binary | std::ios::trunc)
       << "REGEDIT4\r\n; comment\r\n[HKEY_USERS\\A]\r\n@=\"d\"\r\n\"X\"=hex(b):01, 2,\\\r\n  ff\r\n";
   ASSERT_TRUE(emu::OpenMachine(m.Dir)) << emu::MachineError();
