@@ -6,7 +6,9 @@
 
 #include "host/far_services.h"
 #include "host/recycled_panel.h"
-#include "host/state.h"
+#include "panel/navigation_state.h"
+#include "recycle/folder_table.h"
+#include "settings/buffer_sizes.h"
 #include "panel/strobj.h"
 
 namespace {
@@ -24,6 +26,13 @@ std::string_view NameOf(const WIN32_FIND_DATAA& fd) {
 }
 
 }  // namespace
+
+WIN32_FIND_DATAA FindDataOf(const PluginPanelItem& item) {
+  WIN32_FIND_DATAA fd;
+  std::memset(&fd, 0, sizeof fd);
+  std::memcpy(&fd, &item.FindData, sizeof item.FindData);
+  return fd;
+}
 
 int FindListEntry(const sRecycled& panel, const WIN32_FIND_DATAA& findData) {
   for (int i = 0; i < panel.List.Count(); ++i)

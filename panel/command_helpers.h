@@ -25,6 +25,9 @@ enum {
   kMsgPanelName = 16,
 };
 
+// The find data of one of the host's items, as the platform's record.
+WIN32_FIND_DATAA FindDataOf(const PluginPanelItem& item);
+
 // The first entry of the panel's list, in list order, whose find data has
 // the same cFileName (byte for byte), attributes, size and creation time as
 // `findData`; -1 when none has.

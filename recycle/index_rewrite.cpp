@@ -8,9 +8,10 @@
 #include <new>
 
 #include "host/recycled_panel.h"
-#include "host/state.h"
-#include "recycle/index_reader.h"
+#include "recycle/index_layout.h"
+#include "recycle/index_parser.h"
 #include "recycle/stored_name.h"
+#include "settings/buffer_sizes.h"
 
 namespace {
 
@@ -23,12 +24,19 @@ bool WriteAndClose(FILE* f, const unsigned char* data, size_t bytes) {
   return ok;
 }
 
+// A lookup that failed for another reason (access denied, a device error)
+// does not show the item gone: its record stays.
+bool IsNotThere(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_NO_MORE_FILES || error == ERROR_INVALID_NAME;
+}
+
 }  // namespace
 
 bool RewriteIndex(sRecycled& bin, const char* folderPath) {
   if (bin.RecordSize < kShortRecordSize) return false;
-  const char* indexName = bin.UseInfo2 ? "\\INFO2." : "\\INFO.";
-  const char* backupName = bin.UseInfo2 ? "\\INFO2.bak" : "\\INFO.bak";
+  const char* indexName = IndexFileName(bin.UseInfo2);
+  const char* backupName = BackupIndexFileName(bin.UseInfo2);
   char indexPath[kPathTextSize + 16];
   char backupPath[kPathTextSize + 16];
   int n1 = std::snprintf(indexPath, sizeof(indexPath), "%s%s", folderPath, indexName);
@@ -78,9 +86,13 @@ bool RewriteIndex(sRecycled& bin, const char* folderPath) {
     char path[kRecordPathField];
     RecordPath(record, bin.RecordSize, path);
     WIN32_FIND_DATAA found;
-    char storedName[kRealPathSize];
+    // Room for any stored name: a record is never dropped because its name
+    // did not fit.
+    char storedName[kPathTextSize + kRecordPathField];
+    SetLastError(ERROR_FILE_NOT_FOUND);
     if (!FindStoredItem(folderPath, path, RecordNumber(record), fileApisAnsi, &found,
-                        storedName, sizeof(storedName)))
+                        storedName, sizeof(storedName)) &&
+        IsNotThere(GetLastError()))
       continue;
     unsigned char* to = records.get() + kept * bin.RecordSize;
     if (to != record) std::memmove(to, record, static_cast<size_t>(bin.RecordSize));
