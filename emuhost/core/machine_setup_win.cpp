@@ -6,3 +6,8 @@ bool PrepareMachine(const std::string& dir, std::string& error) {
   error = "--machine is not available on Windows";
   return false;
 }
+
+bool InjectScriptFault(const std::string&, std::string& error) {
+  error = "fault: only the emulated platform can make calls fail";
+  return false;
+}
