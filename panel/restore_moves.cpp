@@ -30,11 +30,11 @@ bool JoinPath(const char* a, const char* b, char* out) {
 }  // namespace
 
 bool TargetExists(const char* path) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA(path, &fd);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  FindClose(h);
-  return true;
+  // Asked of the name itself rather than through a search: a search would
+  // take a '?' or '*' in the name (a character the code page lacks becomes
+  // '?') as a pattern and find some other file, and it reads the folder
+  // where the name alone is asked for.
+  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool CreatePathFolders(const char* path) {

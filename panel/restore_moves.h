@@ -15,7 +15,7 @@ enum OverwriteAnswer {
   kCancelCommand = 5,
 };
 
-// True when a find-first on `path` finds a file or folder of that name.
+// True when a file or folder of that name exists.
 bool TargetExists(const char* path);
 
 // Creates the folders above the last component of `path`, outermost first,
