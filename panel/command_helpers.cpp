@@ -185,14 +185,6 @@ void ShowMoveFailure() {
   ShowMessage(FMSG_WARNING | FMSG_ERRORTYPE, items, 2, 1);
 }
 
-SavedScreen::SavedScreen() : Screen(SaveWholeScreen()), Saved(true) {}
-
-void SavedScreen::Restore() {
-  if (!Saved) return;
-  Saved = false;
-  RestoreWholeScreen(Screen);
-}
-
 void ClosingUpdate(HANDLE panel, bool otherToo) {
   PanelControl(panel, FCTL_UPDATEPANEL, nullptr);
   PanelControl(panel, FCTL_REDRAWPANEL, nullptr);

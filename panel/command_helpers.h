@@ -98,20 +98,6 @@ void ShowProgress(const char* title, const char* line);
 // message 0.
 void ShowMoveFailure();
 
-// The whole screen, saved when a command starts and restored once: at the
-// command's normal end before its closing update, or when it ends early.
-class SavedScreen {
- public:
-  SavedScreen();
-  ~SavedScreen() { Restore(); }
-  SavedScreen(const SavedScreen&) = delete;
-  SavedScreen& operator=(const SavedScreen&) = delete;
-  void Restore();
-
- private:
-  HANDLE Screen;
-  bool Saved;
-};
 
 // Asks the host to reread and redraw this panel, then, with `otherToo`, the
 // other one: each update before the redraw of the same panel.

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/dialog_table.h"
+#include "settings/dialog_table.h"
 #include "host/far_services.h"
 #include "host/recycled_panel.h"
-#include "host/state.h"
+#include "panel/navigation_state.h"
+#include "recycle/folder_table.h"
+#include "settings/buffer_sizes.h"
+#include "settings/settings.h"
 #include "panel/command_helpers.h"
 #include "panel/restore_moves.h"
 #include "panel/strobj.h"

@@ -1,4 +1,4 @@
-#include "host/dialog_table.h"
+#include "settings/dialog_table.h"
 
 #include <cstring>
 
