@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "settings/dialog_table.h"
 #include "host/far_services.h"
@@ -15,7 +18,10 @@
 #include "panel/command_helpers.h"
 #include "panel/restore_moves.h"
 #include "panel/strobj.h"
+#include "recycle/code_pages.h"
+#include "recycle/index_layout.h"
 #include "recycle/index_rewrite.h"
+#include "recycle/wide_paths.h"
 #include "recycle/stored_name.h"
 
 namespace {
@@ -38,6 +44,9 @@ struct RestoreRun {
 
   // Places the entry at `index` of the list at `target`.
   Outcome Place(int index, const char* target);
+  // Places an entry whose exact original path only the UTF-16 part of its
+  // record holds: `shownTarget` is the short form the panel shows.
+  Outcome PlaceWide(int index, const char* shownTarget, const std::basic_string<WCHAR>& target);
   // Index rewrite, the shell's notice, the saved screen, the panels reread.
   void Close();
 
@@ -46,6 +55,10 @@ struct RestoreRun {
   ListLookup lookup;
   bool overwriteAll = false;
   bool skipAll = false;
+  // Exact original paths in UTF-16 by stored name, for the entries that
+  // need them (restoring to the original places, where the system has the
+  // wide file calls).
+  std::unordered_map<std::string, std::basic_string<WCHAR>> wideOriginals;
 };
 
 RestoreRun::Outcome RestoreRun::Place(int index, const char* target) {
@@ -82,6 +95,56 @@ RestoreRun::Outcome RestoreRun::Place(int index, const char* target) {
   if (folder) return MoveTree(target, source, overwriteAll, skipAll) ? kDone : kCancelled;
   if (!ReplaceExisting(source, target)) ShowMoveFailure();
   return kDone;
+}
+
+// Creates the folders above the last component, as CreatePathFolders does,
+// with the wide calls.
+void CreatePathFoldersW(const std::basic_string<WCHAR>& path) {
+  const size_t last = path.rfind(static_cast<WCHAR>('\\'));
+  if (last == std::basic_string<WCHAR>::npos) return;
+  bool first = true;
+  for (size_t i = 0; i <= last; ++i) {
+    if (path[i] != static_cast<WCHAR>('\\')) continue;
+    if (first) {  // the drive
+      first = false;
+      continue;
+    }
+    CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+  }
+}
+
+RestoreRun::Outcome RestoreRun::PlaceWide(int index, const char* shownTarget,
+                                          const std::basic_string<WCHAR>& target) {
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    // Taken: its short form names the same file or folder, through which the
+    // clash is settled as for any other entry.
+    if (TargetExists(shownTarget)) return Place(index, shownTarget);
+    SetLastError(ERROR_ALREADY_EXISTS);
+    ShowMoveFailure();
+    return kDone;
+  }
+  if (GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {  // no wide calls after all
+    if (!CreatePathFolders(shownTarget)) return kDone;
+    return Place(index, shownTarget);
+  }
+  const Strobj& entry = *panel.List[index];
+  WCHAR source[kRealPathSize];
+  if (MultiByteToWideChar(FileApisAnsi() ? CP_ACP : CP_OEMCP, 0, entry.RealPath, -1, source,
+                          kRealPathSize) <= 0) {
+    ShowMoveFailure();
+    return kDone;
+  }
+  CreatePathFoldersW(target);
+  lookup.Drop(index);
+  if (!MoveFileW(source, target.c_str())) ShowMoveFailure();
+  return kDone;
+}
+
+bool WideCallsAvailable() {
+  OSVERSIONINFOA version;
+  std::memset(&version, 0, sizeof version);
+  version.dwOSVersionInfoSize = sizeof version;
+  return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
 void RestoreRun::Close() {
@@ -121,6 +184,13 @@ void RestoreToOriginal(RecycledPanel& panel) {
   std::memset(&info, 0, sizeof info);
   PanelControl(&panel, FCTL_GETPANELINFO, &info);
 
+  if (Nav.RealDir[0] == '\0' && panel.RecordSize >= kLongRecordSize && WideCallsAvailable()) {
+    std::vector<WideOnlyPath> found;
+    for (int i = 0; i < Folders.Count; ++i) CollectWideOnlyPaths(panel, Folders.Paths[i], found);
+    for (WideOnlyPath& w : found)
+      run.wideOriginals.emplace(std::move(w.StoredName), std::move(w.Original));
+  }
+
   bool asked = false;
   for (int i = 0; i < info.SelectedItemsNumber; ++i) {
     const WIN32_FIND_DATAA item = FindDataOf(info.SelectedItems[i]);
@@ -137,6 +207,13 @@ void RestoreToOriginal(RecycledPanel& panel) {
     std::memcpy(target, item.cFileName, sizeof item.cFileName);
     target[sizeof item.cFileName] = '\0';
     ShowRestoreProgress(target);
+    if (!run.wideOriginals.empty()) {
+      auto wide = run.wideOriginals.find(panel.List[index]->RealPath);
+      if (wide != run.wideOriginals.end()) {
+        if (run.PlaceWide(index, target, wide->second) == RestoreRun::kCancelled) return;
+        continue;
+      }
+    }
     if (!CreatePathFolders(target)) {
       RefuseTooLong();
       continue;

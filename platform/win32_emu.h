@@ -161,6 +161,7 @@ struct VS_FIXEDFILEINFO {
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_DIRECTORY 267L
+#define ERROR_CALL_NOT_IMPLEMENTED 120L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_KEY_DELETED 1018L
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
@@ -303,6 +304,11 @@ BOOL FindClose(HANDLE hFindFile);
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName,
                BOOL bFailIfExists);
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+// The UTF-16 forms, which Windows NT has; elsewhere they fail with
+// ERROR_CALL_NOT_IMPLEMENTED, as on Windows 95/98.
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPVOID lpSecurityAttributes);
+DWORD GetFileAttributesW(LPCWSTR lpFileName);
 BOOL DeleteFileA(LPCSTR lpFileName);
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPVOID lpSecurityAttributes);
 BOOL RemoveDirectoryA(LPCSTR lpPathName);
