@@ -31,7 +31,7 @@ namespace {
 // A Windows 98 bin of `n` files in C:\RECYCLED, every stored file present;
 // the original folders do not exist, so each restore makes its folder.
 struct Bin {
-  explicit Bin(int n) : machine(Win98Spec()) {
+  explicit Bin(int n) : machine(emu::MachineDesc("win98")) {
     const std::string dir = machine.Drive('C') + "/RECYCLED";
     machine.Folder('C', "RECYCLED");
     std::vector<testbin::Record> records;

@@ -7,7 +7,7 @@
 
 #include "host/recycled_panel.h"
 #include "panel/strobj.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -102,7 +102,7 @@ HRESULT WINAPI RecordEmpty(HWND, LPCSTR root, DWORD flags) {
 // Mended: the shell is told per drive root, and only for drives whose
 // recycle folders hold no stored item, though the panel's list is empty.
 TEST(NotifyEmptyBin, OnlyForDrivesWhoseBinsHoldNothing) {
-  emu::MachineSpec desc = Win98Spec();
+  emu::MachineSpec desc = emu::MachineDesc("win98");
   desc.drives.push_back({'D', DRIVE_FIXED, "drives/D"});
   desc.drives.push_back({'E', DRIVE_FIXED, "drives/E"});
   TestMachine machine(desc);
@@ -130,7 +130,7 @@ TEST(NotifyEmptyBin, OnlyForDrivesWhoseBinsHoldNothing) {
 }
 
 TEST(CommandTalk, ConfirmationProgressAndClosingUpdate) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   testbin::Module module("C:\\RECYCLED");
   char count[64];
   CountLine(3, count, sizeof count);

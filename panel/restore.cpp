@@ -61,6 +61,17 @@ struct RestoreRun {
   std::unordered_map<std::string, std::basic_string<WCHAR>> wideOriginals;
 };
 
+// True when both paths name a drive and the drives differ: a folder does
+// not move from one to the other in one call (Windows refuses it, with
+// access denied or "not the same device").
+bool OnOtherDrives(const char* a, const char* b) {
+  auto letter = [](const char* p) -> char {
+    if (!p[0] || p[1] != ':') return 0;
+    return (p[0] >= 'a' && p[0] <= 'z') ? static_cast<char>(p[0] - 'a' + 'A') : p[0];
+  };
+  return letter(a) && letter(b) && letter(a) != letter(b);
+}
+
 RestoreRun::Outcome RestoreRun::Place(int index, const char* target) {
   const Strobj& entry = *panel.List[index];
   const bool folder = (entry.FindData->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -70,7 +81,7 @@ RestoreRun::Outcome RestoreRun::Place(int index, const char* target) {
   if (!TargetExists(target)) {
     lookup.Drop(index);
     if (MoveFileA(source, target)) return kDone;
-    if (folder && GetLastError() == ERROR_NOT_SAME_DEVICE) {
+    if (folder && OnOtherDrives(source, target)) {
       // A folder does not move to another drive in one call: it is made
       // there and its items are moved over one by one.
       CreateDirectoryA(target, nullptr);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "panel/restore.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -52,7 +52,7 @@ std::set<int> RecordsIn(const std::string& index) {
 // Runs F5 over the whole bin with `fault` injected; false when the fault
 // never met its call (the run did fewer such calls).
 bool RunWith(const emu::Fault& fault, bool move) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/INFO2",
                IndexBytes({{"C:\\W\\new\\deep\\a.txt", 1, 10},
                            {"C:\\W\\dir", 2, 20},

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "panel/restore_moves.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -23,7 +24,7 @@ HRESULT WINAPI RecordEmpty(HWND, LPCSTR root, DWORD) {
 }
 
 emu::MachineSpec TwoDrives() {
-  emu::MachineSpec desc = Win98Spec();
+  emu::MachineSpec desc = emu::MachineDesc("win98");
   desc.drives.push_back({'D', DRIVE_FIXED, "drives/D"});
   return desc;
 }
@@ -249,7 +250,6 @@ TEST_F(RestoreTest, OverwritingNeverLosesBothFiles) {
   module.Host.MessageAnswers = {0};
   Key(0x74);
   EXPECT_EQ(machine.Read('C', "W/f.txt"), "stored");
-  EXPECT_EQ(std::filesystem::directory_iterator(machine.Host('C', "W")) != std::filesystem::directory_iterator(), true);
   int files = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(machine.Host('C', "W"))) ++files;
   EXPECT_EQ(files, 1);  // no copy left aside

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "panel/restore.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -30,7 +30,7 @@ const std::vector<testbin::Record> kRecords = {
 };
 
 TEST(RestoreWide, TheExactLongPathWhereTheSystemHasWideCalls) {
-  TestMachine machine(WinNtSpec());
+  TestMachine machine(emu::MachineDesc("nt4"));
   machine.File('C', "RECYCLER/S-1-5-21-1/INFO", IndexBytes(kRecords, 800));
   machine.File('C', "RECYCLER/S-1-5-21-1/Dc1.TXT", "new");
   machine.File('C', "RECYCLER/S-1-5-21-1/Dc2.TXT", "resume");
@@ -47,7 +47,7 @@ TEST(RestoreWide, TheExactLongPathWhereTheSystemHasWideCalls) {
 }
 
 TEST(RestoreWide, ATakenLongPathIsNotReplacedUnderAnotherName) {
-  TestMachine machine(WinNtSpec());
+  TestMachine machine(emu::MachineDesc("nt4"));
   machine.File('C', "RECYCLER/S-1-5-21-1/INFO", IndexBytes({kRecords[0]}, 800));
   machine.File('C', "RECYCLER/S-1-5-21-1/Dc1.TXT", "new");
   machine.File('C', "Documents and Settings/ABC\u65b0.txt", "there");
@@ -63,7 +63,7 @@ TEST(RestoreWide, ATakenLongPathIsNotReplacedUnderAnotherName) {
 // A system without the wide calls restores under the path the record's
 // ANSI part gives.
 TEST(RestoreWide, WithoutWideCallsTheAnsiPath) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/INFO2", IndexBytes({kRecords[0]}, 800));
   machine.File('C', "RECYCLED/Dc1.TXT", "new");
   testbin::Module module("C:\\RECYCLED");

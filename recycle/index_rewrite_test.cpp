@@ -50,7 +50,7 @@ TEST(RewriteIndex, KeepsExactlyTheRecordsWhoseStoredItemExists) {
   for (int size : {280, 800})
     for (bool info2 : {true, false})
       for (const Case& c : cases) {
-        TestMachine machine(info2 ? Win98Spec() : WinNtSpec());
+        TestMachine machine(info2 ? emu::MachineDesc("win98") : emu::MachineDesc("nt4"));
         const std::string name = info2 ? "INFO2" : "INFO";
         const std::string index = IndexBytes(kFive, size) + c.tail;
         machine.File('C', "RECYCLED/" + name, index);
@@ -71,7 +71,7 @@ TEST(RewriteIndex, KeepsExactlyTheRecordsWhoseStoredItemExists) {
 
 TEST(RewriteIndex, AnIndexWithNothingLeftIsDeletedAndItsBackupKept) {
   for (const std::string& index : {IndexBytes(kFive, 280), IndexBytes({}, 280)}) {
-    TestMachine machine(Win98Spec());
+    TestMachine machine(emu::MachineDesc("win98"));
     machine.File('C', "RECYCLED/INFO2", index);
     Bin bin(280, true);
     EXPECT_TRUE(RewriteIndex(bin, "C:\\RECYCLED"));
@@ -81,7 +81,7 @@ TEST(RewriteIndex, AnIndexWithNothingLeftIsDeletedAndItsBackupKept) {
 }
 
 TEST(RewriteIndex, AMissingOrShortIndexIsLeftAlone) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/INFO2.bak", "older");
   Bin bin(280, true);
   EXPECT_FALSE(RewriteIndex(bin, "C:\\RECYCLED"));
@@ -113,7 +113,7 @@ TEST(RewriteIndex, NeverLosesTheIndexWhenWritingFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestMachine machine(Win98Spec());
+    TestMachine machine(emu::MachineDesc("win98"));
     machine.File('C', "RECYCLED/INFO2", index);
     machine.File('C', "RECYCLED/Dc1.txt", "x");  // the others are gone
     emu::InjectFault(c.fault);

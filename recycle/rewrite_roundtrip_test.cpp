@@ -115,7 +115,7 @@ TEST(RewriteRoundTrip, RealSamples) {
                           Sample{"INFO2-sample1", true, "6.0.2900.2180", 1252, 437},
                           Sample{"INFO2-trunc", true, "6.0.2900.2180", 936, 936}}) {
     SCOPED_TRACE(std::string(s.file) + " " + std::to_string(s.ansi));
-    emu::MachineSpec desc = s.nt ? WinNtSpec() : Win98Spec();
+    emu::MachineSpec desc = s.nt ? emu::MachineDesc("nt4") : emu::MachineDesc("win98");
     desc.shell32Version = s.shell32;
     desc.ansiCodePage = s.ansi;
     desc.oemCodePage = s.oem;
