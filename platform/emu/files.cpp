@@ -274,6 +274,14 @@ BOOL RemoveDirectoryA(LPCSTR lpPathName) {
   if (!r.exists) return Fail(MissingError(r));
   if (!S_ISDIR(r.st.st_mode)) return Fail(ERROR_DIRECTORY);
   if (r.components.empty()) return Fail(ERROR_ACCESS_DENIED);
+  // A link to a folder goes itself, as a junction does on Windows; what it
+  // points at stays.
+  struct stat own;
+  if (lstat(r.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+    if (unlink(r.host.c_str()) != 0) return Fail(ErrorFromErrno(errno, true));
+    NoteRemoved(r.HostParent(), BaseName(r.host));
+    return TRUE;
+  }
   std::string cwd = CurrentDirHost();
   if (!cwd.empty() && IsInside(cwd, r.host)) return Fail(ERROR_SHARING_VIOLATION);
   if (rmdir(r.host.c_str()) != 0)
@@ -293,7 +301,9 @@ namespace {
 DWORD AttributesOf(const ResolvedPath& r) {
   if (r.error) return SetError(r.error), INVALID_FILE_ATTRIBUTES;
   if (!r.exists) return SetError(MissingError(r)), INVALID_FILE_ATTRIBUTES;
-  return AttributesFromStat(r.st);
+  struct stat own;
+  const bool link = lstat(r.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  return AttributesFromStat(r.st) | (link ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
 }
 
 }  // namespace
