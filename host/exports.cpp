@@ -13,6 +13,7 @@
 #include "panel/listing.h"
 #include "panel/navigation.h"
 #include "panel/presentation.h"
+#include "panel/put_files.h"
 #include "panel/refresh.h"
 #include "panel/restore.h"
 #include "recycle/discovery.h"
@@ -159,12 +160,11 @@ int FARAPI GetFiles(HANDLE hPlugin, PluginPanelItem* items, int, int move, char*
   return Guarded(0, [&] { return GetFilesFromBin(*panel, move, opMode); });
 }
 
-// Placeholder until putting into the bin is built: nothing is copied or
-// moved, and the host is told so (0), so that it does not take the items
-// for done.
-int FARAPI PutFiles(HANDLE hPlugin, PluginPanelItem* items, int, int, int) {
-  if (!PanelOf(hPlugin) || !items) return 0;
-  return Guarded(0, [] { return 0; });
+// Copying and moving onto the panel both put the items into the bin.
+int FARAPI PutFiles(HANDLE hPlugin, PluginPanelItem* items, int count, int, int) {
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel || !items) return 0;
+  return Guarded(1, [&] { return PutFilesIntoBin(*panel, items, count); });
 }
 
 int FARAPI SetFindList(HANDLE, const PluginPanelItem*, int) {

@@ -1,11 +1,13 @@
 #include "panel/key_commands.h"
 
 #include "host/recycled_panel.h"
+#include "panel/bin_commands.h"
 #include "panel/restore.h"
 
 namespace {
 
-enum { kKeyF5 = 0x74, kKeyF6 = 0x75 };
+enum { kKeyF3 = 0x72, kKeyF4 = 0x73, kKeyF5 = 0x74, kKeyF6 = 0x75, kKeyF7 = 0x76, kKeyF8 = 0x77 };
+enum { kShift = 4 };
 
 struct KeyCommand {
   int key;
@@ -25,8 +27,13 @@ int RunRestoreToFolder(RecycledPanel& panel) {
 
 // Tested in this order; the first match runs.
 const KeyCommand kCommands[] = {
+    {kKeyF3, 0, ViewDeletedFile},
+    {kKeyF4, 0, EditDeletedFile},
     {kKeyF5, 0, RunRestoreToOriginal},
     {kKeyF6, 0, RunRestoreToFolder},
+    {kKeyF7, 0, TidyCommand},
+    {kKeyF8, 0, DeleteForGood},
+    {kKeyF8, kShift, EmptyBinCommand},
 };
 
 }  // namespace
