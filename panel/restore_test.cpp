@@ -306,7 +306,7 @@ TEST_F(RestoreTest, KeysAndGetFiles) {
     EXPECT_EQ(Key(0x74, state), 0);
     EXPECT_EQ(Key(0x75, state), 0);
   }
-  EXPECT_EQ(Key(0x76), 0);
+  EXPECT_EQ(Key(0x71), 0);  // F2: no command of the panel
   EXPECT_TRUE(module.Host.Take().empty());
   auto items = Items();
   char dest[] = "D:\\";
