@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "host/recycled_panel.h"
 #include "recycle/code_pages.h"
@@ -123,23 +124,64 @@ bool ReadKeepList(const sRecycled& bin, const char* folderPath, KeepList& keep) 
   return true;
 }
 
+namespace {
+
+// An entry of a recycle folder with a stored name's shape.
+struct StoredEntry {
+  std::string name;
+  DWORD attributes;
+};
+
+// The entries of the folder with a stored name's shape, in one scan; false
+// when the folder could not be looked into.
+bool ScanStoredItems(const char* folderPath, std::vector<StoredEntry>& out) {
+  out.clear();
+  char pattern[kPathTextSize + 16];
+  if (!JoinName(folderPath, "d*.*", pattern, sizeof(pattern))) return false;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    if (IsStoredNameShape(fd.cFileName)) out.push_back({fd.cFileName, fd.dwFileAttributes});
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return true;
+}
+
+// Deletes the scanned entries that the keep list does not name.
+void DeleteUnkept(const char* folderPath, const std::vector<StoredEntry>& entries,
+                  const KeepList& keep) {
+  for (const StoredEntry& e : entries) {
+    if (!keep.empty() && keep.count(KeepKey(e.name.c_str()))) continue;
+    char path[kPathTextSize + kShownNameSize + 2];
+    if (JoinName(folderPath, e.name.c_str(), path, sizeof(path))) RemoveEntry(path, e.attributes);
+  }
+}
+
+// The names one scan found, for the index rewrite.
+class ScannedNames final : public SeenItems {
+ public:
+  explicit ScannedNames(const std::vector<StoredEntry>& entries) {
+    names.reserve(entries.size());
+    for (const StoredEntry& e : entries) names.insert(KeepKey(e.name.c_str()));
+  }
+  bool Seen(const char* storedName) const override {
+    return names.count(KeepKey(LastComponent(storedName))) != 0;
+  }
+
+ private:
+  KeepList names;
+};
+
+}  // namespace
+
 bool SweepFolder(const char* folderPath, const KeepList& keep) {
   // A folder that is no recycle folder (a drive's root or a documents folder
   // put in the path list by mistake) holds no stored items.
   if (!HoldsIndex(folderPath)) return true;
-  char pattern[kPathTextSize + 16];
-  if (!JoinName(folderPath, "d*.*", pattern, sizeof(pattern))) return true;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA(pattern, &fd);
-  if (h == INVALID_HANDLE_VALUE) return true;
-  do {
-    if (!IsStoredNameShape(fd.cFileName)) continue;
-    if (!keep.empty() && keep.count(KeepKey(fd.cFileName))) continue;
-    char path[kPathTextSize + kShownNameSize + 2];
-    if (!JoinName(folderPath, fd.cFileName, path, sizeof(path))) continue;
-    RemoveEntry(path, fd.dwFileAttributes);
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
+  std::vector<StoredEntry> entries;
+  ScanStoredItems(folderPath, entries);
+  DeleteUnkept(folderPath, entries, keep);
   return true;
 }
 
@@ -208,12 +250,19 @@ void EmptyByHand(sRecycled& bin, EmptyNotifyFn notify) {
 
 void TidyBin(sRecycled& bin) {
   KeepList keep;
+  std::vector<StoredEntry> entries;
   for (int i = 0; i < Folders.Count; ++i) {
     const char* folder = Folders.Paths[i];
+    // One scan serves both the rewrite (a record whose item it saw needs no
+    // lookup) and the sweep (which deletes only what it saw). A folder that
+    // is no recycle folder is not scanned, and loses nothing.
+    const bool scanned = HoldsIndex(folder) && ScanStoredItems(folder, entries);
+    if (!scanned) entries.clear();
+    const ScannedNames seen(entries);
     // Without an index read whole, which stored items its records name is
     // not known: they all stay.
-    if (!RewriteIndex(bin, folder)) continue;
-    if (!ReadKeepList(bin, folder, keep)) continue;
-    SweepFolder(folder, keep);
+    if (!RewriteIndex(bin, folder, scanned ? &seen : nullptr)) continue;
+    if (!scanned || !ReadKeepList(bin, folder, keep)) continue;
+    DeleteUnkept(folder, entries, keep);
   }
 }

@@ -34,6 +34,10 @@ bool IsNotThere(DWORD error) {
 }  // namespace
 
 bool RewriteIndex(sRecycled& bin, const char* folderPath) {
+  return RewriteIndex(bin, folderPath, nullptr);
+}
+
+bool RewriteIndex(sRecycled& bin, const char* folderPath, const SeenItems* seen) {
   if (bin.RecordSize < kShortRecordSize) return false;
   const char* indexName = IndexFileName(bin.UseInfo2);
   const char* backupName = BackupIndexFileName(bin.UseInfo2);
@@ -89,8 +93,13 @@ bool RewriteIndex(sRecycled& bin, const char* folderPath) {
     // Room for any stored name: a record is never dropped because its name
     // did not fit.
     char storedName[kPathTextSize + kRecordPathField];
+    const bool wasSeen = seen && path[0] &&
+                         BuildStoredName(folderPath, path, RecordNumber(record), true,
+                                         fileApisAnsi, storedName, sizeof(storedName)) &&
+                         seen->Seen(storedName);
     SetLastError(ERROR_FILE_NOT_FOUND);
-    if (!FindStoredItem(folderPath, path, RecordNumber(record), fileApisAnsi, &found,
+    if (!wasSeen &&
+        !FindStoredItem(folderPath, path, RecordNumber(record), fileApisAnsi, &found,
                         storedName, sizeof(storedName)) &&
         IsNotThere(GetLastError()))
       continue;

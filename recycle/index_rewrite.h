@@ -19,3 +19,16 @@ class sRecycled;
 // lose every record). When writing the new index fails or falls short, the
 // index is put back from the backup and the result is false.
 bool RewriteIndex(sRecycled& bin, const char* folderPath);
+
+// The same, told by `seen` which stored names (full names, as the file calls
+// take them) a scan of the folder made just before found: a record whose
+// item was seen is kept without a lookup of its own; the others are looked
+// up as above, so an item that came after the scan keeps its record too.
+class SeenItems {
+ public:
+  virtual bool Seen(const char* storedName) const = 0;
+
+ protected:
+  ~SeenItems() = default;
+};
+bool RewriteIndex(sRecycled& bin, const char* folderPath, const SeenItems* seen);
