@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "settings/settings.h"
 #include "tests/test_machine.h"
 
@@ -37,7 +37,7 @@ double CpuSeconds() {
 // dead (no stored file) when `withDead`; `orphans` stored files without a
 // record lie beside them.
 struct Bin {
-  Bin(int n, bool withDead, int orphans) : machine(Win98Spec()) {
+  Bin(int n, bool withDead, int orphans) : machine(emu::MachineDesc("win98")) {
     dir = machine.Drive('C') + "/RECYCLED";
     machine.Folder('C', "RECYCLED");
     std::vector<testbin::Record> records;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "settings/settings.h"
 #include "tests/test_machine.h"
 
@@ -48,7 +48,7 @@ const Outside kOutside[] = {
 // The shell's own emptying (SHEmptyRecycleBinA after Shift+F8) is left out:
 // what it does when one of its deletions fails is the shell's affair.
 emu::MachineSpec WithoutShellEmptying() {
-  emu::MachineSpec desc = Win98Spec();
+  emu::MachineSpec desc = emu::MachineDesc("win98");
   desc.shell32HasEmptyRecycleBin = false;
   return desc;
 }

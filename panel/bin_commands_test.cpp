@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "panel/put_files.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "settings/settings.h"
 #include "tests/test_machine.h"
 
@@ -22,7 +22,7 @@ int Count(const std::vector<std::string>& calls, const std::string& call) {
 // A Windows 98 bin of two files and a folder, listed, with the items named
 // by `chosen` (original paths) reported as the host's selection.
 struct Bin {
-  Bin() : machine(Win98Spec()) {
+  Bin() : machine(emu::MachineDesc("win98")) {
     machine.File('C', "RECYCLED/INFO2",
                  IndexBytes({{"C:\\Docs\\a.txt", 1, 10}, {"C:\\Docs\\Folder", 2, 20}, {"C:\\Docs\\b.txt", 3, 30}},
                             280));
@@ -164,7 +164,7 @@ TEST(Tidy, AskedWhateverTheSettingSaysThenBothPanelsUpdated) {
 
 // The host hands OEM names; the shell takes ANSI ones.
 TEST(PutFiles, NamesReachTheShellInItsCodePage) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "Temp/Résumé.doc", "cv");
   machine.File('C', "Temp/plain.txt", "p");
   testbin::Module module("C:\\RECYCLED");
@@ -190,7 +190,7 @@ TEST(PutFiles, NamesReachTheShellInItsCodePage) {
 }
 
 TEST(PutFiles, APathThatDoesNotFitOrCannotBeWrittenIsRefusedAndStays) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   const std::string deep(250, 'd');
   machine.File('C', deep + "/long-name.txt", "x");
   machine.File('C', "Temp/a\xE2\x94\x80" "b.txt", "box");  // a box-drawing character

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/recycled_panel.h"
-#include "panel/test_bin.h"
+#include "tests/test_bin.h"
 #include "recycle/folder_table.h"
 #include "tests/test_machine.h"
 
@@ -43,7 +43,7 @@ TEST(StoredNameShape, OnlyDriveLetterNumberAndOneExtension) {
 // The path list is the user's: a drive root or a documents folder in it
 // must lose nothing, whether the bin is emptied or tidied.
 TEST(Sweep, FoldersWithoutAnIndexAreNeverTouched) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "Documents and Settings/All Users/a.txt", "a");
   machine.File('C', "Downloads/setup.exe", "s");
   machine.File('C', "Dc1.txt", "root file with a stored name's shape");
@@ -73,7 +73,7 @@ TEST(Sweep, FoldersWithoutAnIndexAreNeverTouched) {
 }
 
 TEST(Tidy, DropsDeadRecordsAndUnnamedItemsKeepsNamedOnes) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/INFO2",
                IndexBytes({{"C:\\a\\one.txt", 1, 10},
                            {"C:\\a\\gone.txt", 4, 20},
@@ -102,7 +102,7 @@ TEST(Tidy, DropsDeadRecordsAndUnnamedItemsKeepsNamedOnes) {
 // Without an index read whole nobody knows which items its records name:
 // they all stay.
 TEST(Tidy, KeepsEverythingOfAFolderWhoseIndexCouldNotBeRead) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/INFO2", IndexBytes({{"C:\\a\\one.txt", 1, 10}}, 280));
   machine.File('C', "RECYCLED/Dc1.txt", "named");
   machine.File('C', "RECYCLED/Dc2.txt", "orphan");
@@ -124,7 +124,7 @@ TEST(Tidy, KeepsEverythingOfAFolderWhoseIndexCouldNotBeRead) {
 }
 
 TEST(RemoveTree, RemovesLinksThemselvesNeverWhatTheyPointAt) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "Outside/keep.txt", "keep");
   machine.File('C', "Outside/sub/deep.txt", "deep");
   machine.File('C', "RECYCLED/Dc2/a.txt", "a");
@@ -156,7 +156,7 @@ TEST(RemoveTree, RemovesLinksThemselvesNeverWhatTheyPointAt) {
 }
 
 TEST(RemoveTree, AReadOnlyFileStopsItAndTheSweepGoesOn) {
-  TestMachine machine(Win98Spec());
+  TestMachine machine(emu::MachineDesc("win98"));
   machine.File('C', "RECYCLED/INFO2", IndexBytes({}, 280));
   machine.File('C', "RECYCLED/Dc1/ro.txt", "read-only");
   MakeReadOnly(machine.Drive('C') + "/RECYCLED/Dc1/ro.txt");
