@@ -9,10 +9,13 @@
 #include "host/far_services.h"
 #include "host/recycled_panel.h"
 #include "host/state.h"
+#include "panel/key_commands.h"
 #include "panel/listing.h"
 #include "panel/navigation.h"
 #include "panel/presentation.h"
+#include "panel/put_files.h"
 #include "panel/refresh.h"
+#include "panel/restore.h"
 #include "recycle/discovery.h"
 #include "settings/config_dialog.h"
 #include "settings/registry_store.h"
@@ -149,17 +152,20 @@ int FARAPI SetDirectory(HANDLE hPlugin, const char* dir, int) {
   return Guarded(FALSE, [&] { return ChangeDirectory(*panel, dir); });
 }
 
-// Placeholders until restoring, putting into the bin and the key commands
-// are built: nothing is copied, moved or handled, and the host is told so
-// (0), so that it does not take the items for done.
-int FARAPI GetFiles(HANDLE hPlugin, PluginPanelItem* items, int, int, char* destPath, int) {
-  if (!PanelOf(hPlugin) || !items || !destPath) return 0;
-  return Guarded(0, [] { return 0; });
+// The host's copy and move out of the panel restore the panel's selection;
+// the items and the destination it passes are not used.
+int FARAPI GetFiles(HANDLE hPlugin, PluginPanelItem* items, int, int move, char* destPath,
+                    int opMode) {
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel || !items || !destPath) return 0;
+  return Guarded(0, [&] { return GetFilesFromBin(*panel, move, opMode); });
 }
 
-int FARAPI PutFiles(HANDLE hPlugin, PluginPanelItem* items, int, int, int) {
-  if (!PanelOf(hPlugin) || !items) return 0;
-  return Guarded(0, [] { return 0; });
+// Copying and moving onto the panel both put the items into the bin.
+int FARAPI PutFiles(HANDLE hPlugin, PluginPanelItem* items, int count, int, int) {
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel || !items) return 0;
+  return Guarded(1, [&] { return PutFilesIntoBin(*panel, items, count); });
 }
 
 int FARAPI SetFindList(HANDLE, const PluginPanelItem*, int) {
@@ -173,9 +179,10 @@ int FARAPI ProcessEvent(HANDLE hPlugin, int event, void*) {
   return Guarded(0, [&] { return HandlePanelEvent(*panel, event); });
 }
 
-int FARAPI ProcessKey(HANDLE hPlugin, int, unsigned int) {
-  if (!PanelOf(hPlugin)) return FALSE;
-  return Guarded(FALSE, [] { return FALSE; });
+int FARAPI ProcessKey(HANDLE hPlugin, int key, unsigned int controlState) {
+  RecycledPanel* panel = PanelOf(hPlugin);
+  if (!panel) return FALSE;
+  return Guarded(FALSE, [&] { return HandleKey(*panel, key, controlState); });
 }
 
 int FARAPI Configure(int itemNumber) {

@@ -21,14 +21,21 @@ HANDLE SaveWholeScreen();
 void RestoreWholeScreen(HANDLE screen);
 
 // The whole screen saved for as long as the object lives, restored however
-// the work in between ends.
+// the work in between ends; Restore gives it back earlier (once), as a
+// command does before it asks the host to reread its panels.
 class SavedScreen {
  public:
   SavedScreen() : Screen(SaveWholeScreen()) {}
-  ~SavedScreen() { RestoreWholeScreen(Screen); }
+  ~SavedScreen() { Restore(); }
   SavedScreen(const SavedScreen&) = delete;
   SavedScreen& operator=(const SavedScreen&) = delete;
+  void Restore() {
+    if (!Saved) return;
+    Saved = false;
+    RestoreWholeScreen(Screen);
+  }
 
  private:
   HANDLE Screen;
+  bool Saved = true;
 };

@@ -159,6 +159,17 @@ void StrobjList::Remove(int i) {
   Items.erase(Items.begin() + i);
 }
 
+void StrobjList::RemoveMarked(const std::vector<char>& drop) {
+  size_t kept = 0;
+  for (size_t i = 0; i < Items.size(); ++i) {
+    if (i < drop.size() && drop[i])
+      delete Items[i];
+    else
+      Items[kept++] = Items[i];
+  }
+  Items.resize(kept);
+}
+
 void StrobjList::Clear() {
   for (Strobj* s : Items) delete s;
   Items.clear();

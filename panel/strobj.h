@@ -76,6 +76,9 @@ class StrobjList {
   void OrderFrom(int first);
   // Removes and deletes entry i.
   void Remove(int i);
+  // Removes and deletes every entry i with drop[i] nonzero, in one pass;
+  // the others keep their order.
+  void RemoveMarked(const std::vector<char>& drop);
   // Removes and deletes every entry, recycled ones too.
   void Clear();
 

@@ -121,6 +121,7 @@ struct VS_FIXEDFILEINFO {
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
 // Drive types.
@@ -161,6 +162,7 @@ struct VS_FIXEDFILEINFO {
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_DIRECTORY 267L
+#define ERROR_CALL_NOT_IMPLEMENTED 120L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_KEY_DELETED 1018L
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
@@ -303,6 +305,11 @@ BOOL FindClose(HANDLE hFindFile);
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName,
                BOOL bFailIfExists);
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+// The UTF-16 forms, which Windows NT has; elsewhere they fail with
+// ERROR_CALL_NOT_IMPLEMENTED, as on Windows 95/98.
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPVOID lpSecurityAttributes);
+DWORD GetFileAttributesW(LPCWSTR lpFileName);
 BOOL DeleteFileA(LPCSTR lpFileName);
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPVOID lpSecurityAttributes);
 BOOL RemoveDirectoryA(LPCSTR lpPathName);

@@ -113,6 +113,9 @@ void Host::ClosePanel() {
 }
 
 void Host::Settle() {
+  for (int screen : savedScreens_)
+    front_.Problem("screen " + std::to_string(screen) + " saved and never restored");
+  savedScreens_.clear();
   for (Panel& panel : panels_) {
     if (!panel.pendingClose) continue;
     std::string folder = *panel.pendingClose;

@@ -78,7 +78,8 @@ class Host : private ServiceHandler {
   void PressKey(const KeyPress& key);
   bool ChangeFolder(const std::string& path);             // path in UTF-8
   void Configure(int item);
-  // Ends an action: closes the panels the module asked to close.
+  // Ends an action: closes the panels the module asked to close. A screen
+  // the module saved during the action and did not restore is a problem.
   void Settle();
 
  private:
@@ -126,6 +127,7 @@ class Host : private ServiceHandler {
   Panel panels_[2];
   int active_ = 0;
   int screens_ = 0;
+  std::vector<int> savedScreens_;  // saved and not yet restored
   int tempFolders_ = 0;
   int pageRows_ = 18;
 };

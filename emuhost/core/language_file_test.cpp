@@ -51,7 +51,7 @@ TEST(ModuleLanguageFiles, BothHoldEveryMessageInTheirCodePage) {
     std::string error;
     ASSERT_TRUE(LoadLanguage(LANGUAGE_DIR, c.name, file, error)) << error;
     EXPECT_EQ(file.name, c.name);
-    EXPECT_EQ(file.messages.size(), 49u) << c.file;
+    EXPECT_EQ(file.messages.size(), 51u) << c.file;
     EXPECT_EQ(file.messages[16], c.recycleBin) << c.file;
     for (size_t i = 0; i < file.messages.size(); ++i) {
       EXPECT_FALSE(file.messages[i].empty()) << c.file << " message " << i;

@@ -26,3 +26,10 @@ struct DriveMachine {
 // Writes such a machine into `dir` (made when missing; its registry, and so
 // the module's settings, kept from an earlier run) and opens it.
 bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::string& error);
+
+// The script's "fault" command: "CALL SKIP ERROR [PATTERN]" makes the next
+// call of the emulated platform named CALL whose path holds PATTERN (any
+// path when none is given), after SKIP such calls have passed, fail once
+// with the error code ERROR; "clear" forgets the faults not yet spent. Only
+// the emulated platform has faults; elsewhere false with a reason.
+bool InjectScriptFault(const std::string& spec, std::string& error);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/emu/machine.h"
 
@@ -171,5 +172,57 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
   }
   std::string root = std::string(1, spec.drives.front().letter) + ":\\";
   SetCurrentDirectoryA(root.c_str());
+  return true;
+}
+
+bool InjectScriptFault(const std::string& spec, std::string& error) {
+  static const struct {
+    const char* name;
+    emu::Call call;
+  } kCalls[] = {
+      {"FindFirstFile", emu::Call::FindFirstFile},
+      {"CopyFile", emu::Call::CopyFile},
+      {"MoveFile", emu::Call::MoveFile},
+      {"DeleteFile", emu::Call::DeleteFile},
+      {"CreateDirectory", emu::Call::CreateDirectory},
+      {"RemoveDirectory", emu::Call::RemoveDirectory},
+      {"SetCurrentDirectory", emu::Call::SetCurrentDirectory},
+      {"OpenStream", emu::Call::OpenStream},
+      {"StreamRead", emu::Call::StreamRead},
+      {"StreamWrite", emu::Call::StreamWrite},
+      {"RegOpenKey", emu::Call::RegOpenKey},
+      {"RegCreateKey", emu::Call::RegCreateKey},
+      {"RegQueryValue", emu::Call::RegQueryValue},
+      {"RegSetValue", emu::Call::RegSetValue},
+      {"ShellOperation", emu::Call::ShellOperation},
+  };
+  if (spec == "clear") {
+    emu::ClearFaults();
+    return true;
+  }
+  std::istringstream in(spec);
+  std::string name;
+  long skip = -1, code = -1;
+  in >> name >> skip >> code;
+  std::string pattern;
+  std::getline(in >> std::ws, pattern);
+  const emu::Call* call = nullptr;
+  for (const auto& c : kCalls)
+    if (name == c.name) call = &c.call;
+  if (!call || !in.eof() || skip < 0 || code < 0) {
+    error = "expected: fault CALL SKIP ERROR [PATTERN] or fault clear (CALL one of FindFirstFile, "
+            "CopyFile, MoveFile, DeleteFile, CreateDirectory, RemoveDirectory, SetCurrentDirectory, "
+            "OpenStream, StreamRead, StreamWrite, RegOpenKey, RegCreateKey, RegQueryValue, "
+            "RegSetValue, ShellOperation)";
+    return false;
+  }
+  emu::Fault fault;
+  fault.call = *call;
+  fault.pathContains = pattern;
+  fault.skip = static_cast<int>(skip);
+  fault.times = 1;
+  fault.error = static_cast<DWORD>(code);
+  fault.shortBytes = 0;
+  emu::InjectFault(fault);
   return true;
 }

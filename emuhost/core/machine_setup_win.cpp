@@ -11,3 +11,8 @@ bool PrepareDriveMachine(const DriveMachine&, const std::string&, std::string& e
   error = "--drive is not available on Windows";
   return false;
 }
+
+bool InjectScriptFault(const std::string&, std::string& error) {
+  error = "fault: only the emulated platform can make calls fail";
+  return false;
+}

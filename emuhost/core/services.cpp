@@ -147,6 +147,7 @@ HANDLE Host::ServeSaveScreen(int x1, int y1, int x2, int y2) {
   int screen = ++screens_;
   front_.Report({"savescreen", Number(x1), Number(y1), Number(x2), Number(y2), "=" + Number(screen)});
   front_.SaveScreen(screen);
+  savedScreens_.push_back(screen);
   return reinterpret_cast<HANDLE>((intptr_t)screen);
 }
 
@@ -154,6 +155,12 @@ void Host::ServeRestoreScreen(HANDLE screen) {
   int handle = (int)reinterpret_cast<intptr_t>(screen);
   front_.Report({"restorescreen", Number((long)reinterpret_cast<intptr_t>(screen))});
   front_.RestoreScreen(handle);
+  for (size_t i = 0; i < savedScreens_.size(); ++i)
+    if (savedScreens_[i] == handle) {
+      savedScreens_.erase(savedScreens_.begin() + (long)i);
+      return;
+    }
+  front_.Problem("screen " + Number(handle) + " restored but not saved, or restored twice");
 }
 
 namespace {

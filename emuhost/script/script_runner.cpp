@@ -1,5 +1,7 @@
 #include "emuhost/script/script_runner.h"
 
+#include "emuhost/core/machine_setup.h"
+
 #include <functional>
 #include <map>
 
@@ -112,6 +114,11 @@ struct Runner {
       return;
     }
     if (verb == "answer" || verb == "field" || verb == "check") return Answer(verb, rest);
+    if (verb == "fault") {
+      std::string error;
+      if (!InjectScriptFault(rest, error)) Fail(error);
+      return;
+    }
     if (!host.Running()) return Fail("the module is unloaded: " + verb);
     if (verb == "open") Open(rest);
     else if (verb == "close") NoArguments(rest, [&] { host.ClosePanel(); });

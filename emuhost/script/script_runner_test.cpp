@@ -251,6 +251,16 @@ TEST_F(HostWithStub, ViewerEditorAndScreensAreRecordedWithResults) {
   EXPECT_EQ(machine_.Read('C', "stub.txt"), "new text");
 }
 
+// A screen restored twice, or saved and not restored by the end of the
+// action, is a problem of the script.
+TEST_F(HostWithStub, ScreensAreRestoredOnceEach) {
+  EXPECT_EQ(RunOpened("key F12\n"),
+            Lines({"savescreen|0|0|-1|-1|=1", "savescreen|0|0|9|9|=2", "restorescreen|1",
+                   "restorescreen|1", "error|screen 1 restored but not saved, or restored twice",
+                   "call|ProcessKey|left|F12|0x7B|0|=1", "error|screen 2 saved and never restored"}));
+  EXPECT_EQ(problems_, 2);
+}
+
 TEST_F(HostWithStub, KeysTheModuleLeavesViewATemporaryCopyFromGetFiles) {
   std::string out = RunOpened("enter Dir\ncursor inner.txt\nkey F3\nkey F4\n");
   EXPECT_NE(out.find(Lines({"call|ProcessKey|left|F3|0x72|0|=0",

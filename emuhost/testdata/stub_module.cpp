@@ -5,7 +5,8 @@
 // Keys (no modifiers): F2 message with buttons then a notice; F3 viewer;
 // F4 editor between SaveScreen and RestoreScreen; F7 dialog, then a notice
 // of what came back; F8 PanelInfo of both panels as a notice; F9 update and
-// redraw of both panels; F10 close the panel; F11 error message. Inside its
+// redraw of both panels; F10 close the panel; F11 error message; F12 two
+// screens saved, the first restored twice and the second never. Inside its
 // folder the stub leaves F3 and F4 to the host.
 #include <cstdio>
 #include <cstring>
@@ -210,6 +211,13 @@ STUB_EXPORT int FARAPI ProcessKey(HANDLE plugin, int key, unsigned int state) {
     case 0x79:  // F10
       g_info.Control(plugin, FCTL_CLOSEPLUGIN, (void*)"C:\\");
       return 1;
+    case 0x7B: {  // F12
+      HANDLE first = g_info.SaveScreen(0, 0, -1, -1);
+      g_info.SaveScreen(0, 0, 9, 9);
+      g_info.RestoreScreen(first);
+      g_info.RestoreScreen(first);
+      return 1;
+    }
     case 0x7A: {  // F11
       const char* failure[] = {"Stub", "Failed", "OK"};
       SetLastError(ERROR_ACCESS_DENIED);

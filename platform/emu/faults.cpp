@@ -39,6 +39,12 @@ void InjectFault(const Fault& fault) {
 
 void ClearFaults() { Faults().clear(); }
 
+bool FaultsSpent() {
+  for (const auto& f : Faults())
+    if (f.timesLeft > 0) return false;
+  return true;
+}
+
 namespace detail {
 
 bool FaultPending(Call call, std::string_view subject) {

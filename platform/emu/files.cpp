@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "platform/emu/internal.h"
 
@@ -90,6 +91,33 @@ bool CopyContent(const ResolvedPath& from, const std::string& to) {
   return true;
 }
 
+// The wide file calls exist on Windows NT only.
+bool WideCallsPresent() { return emu::Machine().platformId == VER_PLATFORM_WIN32_NT; }
+
+// A UTF-16 path as UTF-8; false for a broken surrogate pair.
+bool WideToUtf8(LPCWSTR wide, std::string& out) {
+  out.clear();
+  if (!wide) return false;
+  std::u32string points;
+  for (const WCHAR* p = wide; *p; ++p) {
+    char32_t c = *p;
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (p[1] < 0xDC00 || p[1] >= 0xE000) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+      ++p;
+    } else if (c >= 0xDC00 && c < 0xE000) {
+      return false;
+    }
+    points.push_back(c);
+  }
+  out = ToUtf8(points);
+  return true;
+}
+
+BOOL MoveEntry(const ResolvedPath& from, const std::function<ResolvedPath()>& resolveTarget);
+BOOL CreateEntry(const ResolvedPath& r);
+DWORD AttributesOf(const ResolvedPath& r);
+
 }  // namespace
 
 namespace emu::detail {
@@ -131,11 +159,42 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
 
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
   if (FaultFires(Call::MoveFile, Subject(lpExistingFileName, lpNewFileName))) return FALSE;
-  ResolvedPath from = Resolve(lpExistingFileName);
+  return MoveEntry(Resolve(lpExistingFileName), [&] { return Resolve(lpNewFileName); });
+}
+
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
+  std::string from, to;
+  if (!WideCallsPresent()) return Fail(ERROR_CALL_NOT_IMPLEMENTED);
+  if (!WideToUtf8(lpExistingFileName, from) || !WideToUtf8(lpNewFileName, to))
+    return Fail(ERROR_INVALID_NAME);
+  if (FaultFires(Call::MoveFile, from + '\n' + to)) return FALSE;
+  return MoveEntry(ResolveUtf8(from, false), [&] { return ResolveUtf8(to, false); });
+}
+
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPVOID) {
+  std::string path;
+  if (!WideCallsPresent()) return Fail(ERROR_CALL_NOT_IMPLEMENTED);
+  if (!WideToUtf8(lpPathName, path)) return Fail(ERROR_INVALID_NAME);
+  if (FaultFires(Call::CreateDirectory, path)) return FALSE;
+  return CreateEntry(ResolveUtf8(path, false));
+}
+
+DWORD GetFileAttributesW(LPCWSTR lpFileName) {
+  std::string path;
+  if (!WideCallsPresent()) return SetError(ERROR_CALL_NOT_IMPLEMENTED), INVALID_FILE_ATTRIBUTES;
+  if (!WideToUtf8(lpFileName, path)) return SetError(ERROR_INVALID_NAME), INVALID_FILE_ATTRIBUTES;
+  return AttributesOf(ResolveUtf8(path, false));
+}
+
+}  // extern "C"
+
+namespace {
+
+BOOL MoveEntry(const ResolvedPath& from, const std::function<ResolvedPath()>& resolveTarget) {
   if (from.error) return Fail(from.error);
   if (!from.exists) return Fail(MissingError(from));
   if (from.components.empty()) return Fail(ERROR_ACCESS_DENIED);
-  ResolvedPath to = Resolve(lpNewFileName);
+  ResolvedPath to = resolveTarget();
   if (to.error) return Fail(to.error);
   if (!to.parentExists || to.components.empty()) return Fail(ERROR_PATH_NOT_FOUND);
   std::string target = to.host;
@@ -171,6 +230,10 @@ BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
   return TRUE;
 }
 
+}  // namespace
+
+extern "C" {
+
 BOOL DeleteFileA(LPCSTR lpFileName) {
   if (FaultFires(Call::DeleteFile, Subject(lpFileName))) return FALSE;
   ResolvedPath r = Resolve(lpFileName);
@@ -184,7 +247,14 @@ BOOL DeleteFileA(LPCSTR lpFileName) {
 
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPVOID lpSecurityAttributes) {
   if (FaultFires(Call::CreateDirectory, Subject(lpPathName))) return FALSE;
-  ResolvedPath r = Resolve(lpPathName);
+  return CreateEntry(Resolve(lpPathName));
+}
+
+}  // extern "C"
+
+namespace {
+
+BOOL CreateEntry(const ResolvedPath& r) {
   if (r.error) return Fail(r.error);
   if (r.exists) return Fail(ERROR_ALREADY_EXISTS);
   if (!r.parentExists) return Fail(ERROR_PATH_NOT_FOUND);
@@ -193,6 +263,10 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, LPVOID lpSecurityAttributes) {
   return TRUE;
 }
 
+}  // namespace
+
+extern "C" {
+
 BOOL RemoveDirectoryA(LPCSTR lpPathName) {
   if (FaultFires(Call::RemoveDirectory, Subject(lpPathName))) return FALSE;
   ResolvedPath r = Resolve(lpPathName);
@@ -200,6 +274,14 @@ BOOL RemoveDirectoryA(LPCSTR lpPathName) {
   if (!r.exists) return Fail(MissingError(r));
   if (!S_ISDIR(r.st.st_mode)) return Fail(ERROR_DIRECTORY);
   if (r.components.empty()) return Fail(ERROR_ACCESS_DENIED);
+  // A link to a folder goes itself, as a junction does on Windows; what it
+  // points at stays.
+  struct stat own;
+  if (lstat(r.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+    if (unlink(r.host.c_str()) != 0) return Fail(ErrorFromErrno(errno, true));
+    NoteRemoved(r.HostParent(), BaseName(r.host));
+    return TRUE;
+  }
   std::string cwd = CurrentDirHost();
   if (!cwd.empty() && IsInside(cwd, r.host)) return Fail(ERROR_SHARING_VIOLATION);
   if (rmdir(r.host.c_str()) != 0)
@@ -210,12 +292,23 @@ BOOL RemoveDirectoryA(LPCSTR lpPathName) {
   return TRUE;
 }
 
-DWORD GetFileAttributesA(LPCSTR lpFileName) {
-  ResolvedPath r = Resolve(lpFileName);
+DWORD GetFileAttributesA(LPCSTR lpFileName) { return AttributesOf(Resolve(lpFileName)); }
+
+}  // extern "C"
+
+namespace {
+
+DWORD AttributesOf(const ResolvedPath& r) {
   if (r.error) return SetError(r.error), INVALID_FILE_ATTRIBUTES;
   if (!r.exists) return SetError(MissingError(r)), INVALID_FILE_ATTRIBUTES;
-  return AttributesFromStat(r.st);
+  struct stat own;
+  const bool link = lstat(r.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  return AttributesFromStat(r.st) | (link ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
 }
+
+}  // namespace
+
+extern "C" {
 
 // Only the read-only attribute is kept (as the owner's write permission);
 // folders ignore it, as they do on Windows for everything but the shell's

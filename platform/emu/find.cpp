@@ -33,6 +33,7 @@ struct FindState {
   std::vector<std::string> names;  // UTF-8 names on disk
   size_t next = 0;
   bool single = false;
+  bool singleLink = false;  // the single entry is a symbolic link
   struct stat singleStat {};
 };
 
@@ -211,7 +212,7 @@ void ShortName(std::string_view name, char* out) {
 }
 
 // Fills the entry; false when its name does not fit the record.
-bool Fill(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& data) {
+bool Fill(const std::string& name, const struct stat& st, bool link, WIN32_FIND_DATAA& data) {
   bool ascii = true;
   for (unsigned char c : name)
     if (c >= 0x80) {
@@ -224,6 +225,9 @@ bool Fill(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& data
   if (text.size() >= sizeof data.cFileName) return false;
   std::memset(&data, 0, sizeof data);
   data.dwFileAttributes = AttributesFromStat(st);
+  // A symbolic link shows as what it points at, marked as a reparse point,
+  // as Windows shows a junction or a symbolic link.
+  if (link) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   data.ftCreationTime = FileTimeFromTimespec(st.st_mtim);
   data.ftLastAccessTime = FileTimeFromTimespec(st.st_atim);
   data.ftLastWriteTime = FileTimeFromTimespec(st.st_mtim);
@@ -243,12 +247,22 @@ bool Advance(FindState* s, WIN32_FIND_DATAA* data) {
   while (s->next < s->names.size()) {
     const std::string& name = s->names[s->next++];
     struct stat st;
+    bool link = false;
     if (s->single) {
       st = s->singleStat;
-    } else if (stat((s->folder + "/" + name).c_str(), &st) != 0) {
-      continue;
+      link = s->singleLink;
+    } else {
+      const std::string path = s->folder + "/" + name;
+      if (lstat(path.c_str(), &st) != 0) continue;
+      if (S_ISLNK(st.st_mode)) {
+        link = true;
+        struct stat target;
+        // A link to nothing shows as a file.
+        if (stat(path.c_str(), &target) == 0) st = target;
+        else st.st_mode = S_IFREG | (st.st_mode & 07777);
+      }
     }
-    if (Fill(name, st, *data)) return true;
+    if (Fill(name, st, link, *data)) return true;
   }
   return false;
 }
@@ -283,6 +297,8 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     }
     state->single = true;
     state->singleStat = r.st;
+    struct stat own;
+    state->singleLink = lstat(r.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     state->names.push_back(r.components.back());
   } else {
     if (!r.exists || !S_ISDIR(r.st.st_mode)) {

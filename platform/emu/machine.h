@@ -137,6 +137,9 @@ struct Fault {
 };
 void InjectFault(const Fault& fault);
 void ClearFaults();
+// True when every injected fault with a limited number of failures has
+// failed them all (a fault that never met its call is still waiting).
+bool FaultsSpent();
 
 // The emulated shell's side doors, for the demo machine builder and tests.
 // The time the shell stamps on what it recycles: `utc` from now on, or the

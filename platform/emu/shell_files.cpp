@@ -40,6 +40,11 @@ std::vector<WIN32_FIND_DATAA> ListFolder(const std::string& winFolder) {
 bool DeleteTree(const std::string& winPath) {
   const DWORD attrs = GetFileAttributesA(winPath.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES) return false;
+  // A junction or link goes itself; the shell never walks into what it
+  // points at.
+  if (attrs & FILE_ATTRIBUTE_REPARSE_POINT)
+    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(winPath.c_str()) != FALSE
+                                              : DeleteFileA(winPath.c_str()) != FALSE;
   if (attrs & FILE_ATTRIBUTE_READONLY)
     SetFileAttributesA(winPath.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
   if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileA(winPath.c_str()) != FALSE;

@@ -45,7 +45,13 @@ bool PrepareRecycleFolder(char letter, const BinFormat& format, std::string& fol
   }
   const std::string index = folder + "\\" + format.indexName;
   std::string bytes;
-  if (!ReadFileBytes(index, bytes) || bytes.size() < kHeaderSize) {
+  // An index that is there but cannot be read is not made anew: that would
+  // lose its records.
+  if (!ReadFileBytes(index, bytes)) {
+    if (Exists(index)) return false;
+    bytes.clear();
+  }
+  if (bytes.size() < kHeaderSize) {
     IndexHeader h;
     h.version = format.headerVersion;
     h.nextRecordNumber = format.firstRecordNumber;
