@@ -7,7 +7,7 @@
 #   sh screen_test.sh FARHOST MAKE_DEMO_MACHINE WORK_DIR SCENARIO
 #
 # Scenarios: browse (open the bin, walk into a deleted folder and out, quit
-# with F10), config (change a setting in the configuration dialog, see its
+# with F10), restore (F5 on a deleted folder with its confirmation), config (change a setting in the configuration dialog, see its
 # help, find it in the registry).
 set -u
 FARHOST=$1
@@ -134,6 +134,17 @@ case "$SCENARIO" in
     wait_gone "Settings saved."
     grep -q '"AutoSavePanelMode"="1"' "$WORK/machine/registry.reg" || fail "AutoSavePanelMode not stored"
     grep -q '"EnableConfirmation"="1"' "$WORK/machine/registry.reg" || fail "EnableConfirmation changed"
+    quit
+    ;;
+  restore)
+    # F5 on a deleted folder, its confirmation accepted: the folder is back
+    # at its original place on disk and leaves the bin.
+    cursor_to 'C:\My Documents\Projects\Website'
+    keys F5
+    wait_for "1 item"
+    keys Enter
+    wait_gone '║C:\My Documents\Projects\Website '
+    [ -d "$WORK/machine/drives/C/My Documents/Projects/Website/css" ] || fail "the folder is not back on disk"
     quit
     ;;
   *)
