@@ -32,4 +32,4 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
 // path when none is given), after SKIP such calls have passed, fail once
 // with the error code ERROR; "clear" forgets the faults not yet spent. Only
 // the emulated platform has faults; elsewhere false with a reason.
-bool InjectScriptFault(const std::string& spec, std::string& error);
+bool InjectScriptFault(const std::string& command, std::string& error);

@@ -105,7 +105,7 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
 }  // namespace
 
 bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::string& error) {
-  emu::MachineSpec spec;
+  emu::MachineSpec machine;
   std::vector<std::string> sids;
   bool sawNt = false;
   for (const auto& [letter, folder] : desc.drives) {
@@ -115,7 +115,7 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
     }
     std::string absolute = std::filesystem::absolute(folder).lexically_normal().string();
     while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
-    spec.drives.push_back(emu::DriveSpec{letter, DRIVE_FIXED, absolute});
+    machine.drives.push_back(emu::DriveSpec{letter, DRIVE_FIXED, absolute});
     std::string recycler = FindEntry(folder, "RECYCLER");
     if (!recycler.empty() && IsFolder(recycler)) {
       sawNt = true;
@@ -129,23 +129,23 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
         if (std::find(sids.begin(), sids.end(), sid) == sids.end()) sids.push_back(sid);
     }
   }
-  if (spec.drives.empty()) {
+  if (machine.drives.empty()) {
     error = "no drive given";
     return false;
   }
   // A Windows 95/98 disk, or one without a bin, runs as Windows 98.
   int platform = desc.platform >= 0 ? desc.platform : sawNt ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS;
-  spec.platformId = (DWORD)platform;
+  machine.platformId = (DWORD)platform;
   if (platform == VER_PLATFORM_WIN32_NT) {
-    spec.majorVersion = 5;
-    spec.minorVersion = 1;
-    spec.buildNumber = 2600;
-    spec.shell32Version = "6.0.2900.2180";
+    machine.majorVersion = 5;
+    machine.minorVersion = 1;
+    machine.buildNumber = 2600;
+    machine.shell32Version = "6.0.2900.2180";
   }
-  if (!desc.sid.empty()) spec.userSid = desc.sid;
-  else if (!sids.empty()) spec.userSid = sids.front();
-  if (desc.ansiCodePage) spec.ansiCodePage = desc.ansiCodePage;
-  if (desc.oemCodePage) spec.oemCodePage = desc.oemCodePage;
+  if (!desc.sid.empty()) machine.userSid = desc.sid;
+  else if (!sids.empty()) machine.userSid = sids.front();
+  if (desc.ansiCodePage) machine.ansiCodePage = desc.ansiCodePage;
+  if (desc.oemCodePage) machine.oemCodePage = desc.oemCodePage;
 
   std::error_code failure;
   std::filesystem::create_directories(dir, failure);
@@ -153,12 +153,12 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
     error = "cannot make the machine folder " + dir;
     return false;
   }
-  if (!emu::WriteMachine(dir, spec) || !emu::OpenMachine(dir)) {
+  if (!emu::WriteMachine(dir, machine) || !emu::OpenMachine(dir)) {
     error = "cannot write the machine folder " + dir;
     return false;
   }
   // The users an NT machine knows: the ones whose bins the disks hold.
-  if (std::find(sids.begin(), sids.end(), spec.userSid) == sids.end()) sids.push_back(spec.userSid);
+  if (std::find(sids.begin(), sids.end(), machine.userSid) == sids.end()) sids.push_back(machine.userSid);
   if (platform == VER_PLATFORM_WIN32_NT) {
     for (const std::string& sid : sids) {
       std::string key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + sid;
@@ -170,12 +170,12 @@ bool PrepareDriveMachine(const DriveMachine& desc, const std::string& dir, std::
         RegCloseKey(handle);
     }
   }
-  std::string root = std::string(1, spec.drives.front().letter) + ":\\";
+  std::string root = std::string(1, machine.drives.front().letter) + ":\\";
   SetCurrentDirectoryA(root.c_str());
   return true;
 }
 
-bool InjectScriptFault(const std::string& spec, std::string& error) {
+bool InjectScriptFault(const std::string& command, std::string& error) {
   static const struct {
     const char* name;
     emu::Call call;
@@ -196,11 +196,11 @@ bool InjectScriptFault(const std::string& spec, std::string& error) {
       {"RegSetValue", emu::Call::RegSetValue},
       {"ShellOperation", emu::Call::ShellOperation},
   };
-  if (spec == "clear") {
+  if (command == "clear") {
     emu::ClearFaults();
     return true;
   }
-  std::istringstream in(spec);
+  std::istringstream in(command);
   std::string name;
   long skip = -1, code = -1;
   in >> name >> skip >> code;
